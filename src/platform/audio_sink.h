@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vocamire {
+
+class Clock;
+
+// Where the speaker's PCM goes: mono float frames in -1..1 at rateHz().
+// Called from the program thread only; an implementation that runs a device callback keeps its
+// own locking inside.
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  virtual int rateHz() const = 0;
+  // Queues frames. A real-time sink blocks so that only a short lead (a few milliseconds) is
+  // queued ahead of what is being heard; an offline sink returns at once.
+  virtual void Write(std::span<const float> frames) = 0;
+  // Returns when every frame written so far has been heard.
+  virtual void Drain() = 0;
+  // Key-stop: what is playing fades out over about 2 ms and the rest of the queue is dropped,
+  // as fast as the device allows. Offline sinks keep everything written.
+  virtual void Drop() = 0;
+};
+
+// Every output frame kept in memory: the headless machine's recorder.
+class MemoryAudioSink final : public AudioSink {
+ public:
+  explicit MemoryAudioSink(int rateHz = 48000) : rateHz_(rateHz) {}
+  int rateHz() const override { return rateHz_; }
+  void Write(std::span<const float> frames) override {
+    frames_.insert(frames_.end(), frames.begin(), frames.end());
+  }
+  void Drain() override {}
+  void Drop() override {}
+  const std::vector<float>& frames() const { return frames_; }
+  void Clear() { frames_.clear(); }
+
+ private:
+  int rateHz_;
+  std::vector<float> frames_;
+};
+
+}  // namespace vocamire

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vocamire {
+
+// DOS error numbers the programs produce or test for; a status is 256 + the number.
+namespace dos_error {
+constexpr int kNone = 0;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidHandle = 6;
+constexpr int kInvalidDrive = 15;
+constexpr int kNoMoreFiles = 18;
+constexpr int kFailedAfterDeviceError = 83;
+}  // namespace dos_error
+
+// DOS file attributes as find first / find next report them.
+namespace dos_attr {
+constexpr uint8_t kReadOnly = 0x01;
+constexpr uint8_t kHidden = 0x02;
+constexpr uint8_t kSystem = 0x04;
+constexpr uint8_t kDirectory = 0x10;
+constexpr uint8_t kArchive = 0x20;
+}  // namespace dos_attr
+
+enum class DosOpenMode { kRead, kWrite, kReadWrite };
+enum class DosSeekFrom { kStart, kCurrent, kEnd };
+
+using DosHandle = int;
+
+struct DosFindData {
+  std::string name;  // "NAME.EXT" as DOS reports it: ASCII letters upper-cased
+  uint8_t attributes = 0;
+  uint32_t sizeBytes = 0;
+};
+
+// State of one directory search, handed from FindFirst to FindNext.
+struct DosFindState {
+  std::shared_ptr<void> impl;
+};
+
+// The DOS view of the files: paths are DOS paths (drive letter, colon, backslashes; an optional
+// NUL ends them), handles are small integers, and every call returns a DOS error number
+// (dos_error::kNone on success), leaving its out-arguments unchanged on failure.
+// Single-threaded.
+class DosFileSystem {
+ public:
+  virtual ~DosFileSystem() = default;
+
+  // Creates an ordinary file, or empties an existing one; the handle is open for writing and
+  // reading.
+  virtual int Create(std::string_view path, DosHandle& handle) = 0;
+  virtual int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) = 0;
+  // A short count is not an error: the end of the file (read) or a full disk (write).
+  virtual int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) = 0;
+  virtual int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) = 0;
+  virtual int Seek(DosHandle handle, int64_t offset, DosSeekFrom from, uint32_t& position) = 0;
+  // Writes the file's data through to the disk (used before a rename replaces a library).
+  virtual int Commit(DosHandle handle) = 0;
+  virtual int Close(DosHandle handle) = 0;
+  virtual int Delete(std::string_view path) = 0;
+  // Renames a file; an existing file of the new name is replaced atomically.
+  virtual int Rename(std::string_view from, std::string_view to) = 0;
+
+  // Directory search with DOS wildcards (* and ?, name and extension parts, any case).
+  // attributes selects what is found beside ordinary files (kDirectory, kHidden, kSystem), as
+  // DOS does. An empty search gives kNoMoreFiles (or kFileNotFound / kPathNotFound as DOS
+  // would for a missing file or directory).
+  virtual int FindFirst(std::string_view spec, uint8_t attributes, DosFindState& state,
+                        DosFindData& found) = 0;
+  virtual int FindNext(DosFindState& state, DosFindData& found) = 0;
+
+  // Current drive as a letter ('C') and the current directory as "C:\DIR\SUB\" (always ends
+  // in a backslash).
+  virtual char CurrentDrive() = 0;
+  virtual std::string CurrentDirectory() = 0;
+  virtual bool DriveValid(char letter) = 0;
+  // The running program's own path as a DOS path ("C:\OPT\VOCAMIRE\HORALOG"); empty when the
+  // host cannot tell.
+  virtual std::string ProgramPath() = 0;
+};
+
+}  // namespace vocamire

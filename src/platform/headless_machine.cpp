@@ -1,0 +1,45 @@
+#include "platform/headless_machine.h"
+
+namespace vocamire {
+
+void ScriptedKeySource::Add(int64_t atNs, KeyEvent event) {
+  auto it = events_.begin();
+  while (it != events_.end() && it->first <= atNs) ++it;
+  events_.insert(it, {atNs, event});
+}
+
+bool ScriptedKeySource::Next(KeyEvent& event) {
+  if (events_.empty() || events_.front().first > clock_.NowNs()) return false;
+  event = events_.front().second;
+  events_.pop_front();
+  return true;
+}
+
+HeadlessMachine::HeadlessMachine() : HeadlessMachine(Options{}) {}
+
+HeadlessMachine::HeadlessMachine(Options options)
+    : clock_(options.startTime),
+      keys_(clock_),
+      keyboard_(keys_),
+      files_(std::move(options.drives)),
+      sink_(std::move(options.sink)) {
+  if (!sink_) {
+    auto memory = std::make_unique<MemoryAudioSink>(options.rateHz);
+    memorySink_ = memory.get();
+    sink_ = std::move(memory);
+  }
+  speaker_ = std::make_unique<Speaker>(*sink_, options.volume, &clock_);
+  speaker_->RecordLevels(&levels_);
+  speaker_->RecordTones(&tones_);
+}
+
+void HeadlessMachine::PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCode) {
+  keys_.Add(atNs, KeyEvent{scanCode, charCode, false});
+}
+
+const std::vector<float>& HeadlessMachine::pcm() const {
+  static const std::vector<float> kNone;
+  return memorySink_ != nullptr ? memorySink_->frames() : kNone;
+}
+
+}  // namespace vocamire

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file_system.h"
+
+namespace vocamire {
+
+// Host folder of each drive letter; empty for a drive that does not exist.
+struct DriveMap {
+  std::array<std::string, 26> roots;
+};
+
+// Drive C: is the host's "/"; VOCAMIRE_DRIVE_<L>=DIR maps a further drive L to a folder.
+DriveMap DriveMapFromEnvironment();
+
+// DOS paths over the host file system. Each path component is matched exactly first, then
+// without regard to case; a new file gets its name as given.
+class HostDosFileSystem final : public DosFileSystem {
+ public:
+  explicit HostDosFileSystem(DriveMap drives = DriveMapFromEnvironment());
+  ~HostDosFileSystem() override;
+
+  int Create(std::string_view path, DosHandle& handle) override;
+  int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) override;
+  int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) override;
+  int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) override;
+  int Seek(DosHandle handle, int64_t offset, DosSeekFrom from, uint32_t& position) override;
+  int Commit(DosHandle handle) override;
+  int Close(DosHandle handle) override;
+  int Delete(std::string_view path) override;
+  int Rename(std::string_view from, std::string_view to) override;
+  int FindFirst(std::string_view spec, uint8_t attributes, DosFindState& state,
+                DosFindData& found) override;
+  int FindNext(DosFindState& state, DosFindData& found) override;
+  char CurrentDrive() override;
+  std::string CurrentDirectory() override;
+  bool DriveValid(char letter) override;
+  std::string ProgramPath() override;
+
+  // The host path a DOS path resolves to (for messages and the command-line tools).
+  int ToHostPath(std::string_view dosPath, std::string& hostPath);
+  // The DOS path of an absolute host path: the drive whose folder is its longest prefix.
+  // Empty when no drive holds it.
+  std::string ToDosPath(std::string_view hostPath) const;
+
+ private:
+  DriveMap drives_;
+};
+
+// The DOS error number of a host errno value; `missingIsPath` picks 3 over 2 for ENOENT when
+// a directory of the path is what is missing.
+int DosErrorFromErrno(int hostErrno, bool missingIsPath = false);
+
+}  // namespace vocamire

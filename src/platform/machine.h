@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vocamire {
+
+class Clock;
+class Speaker;
+class Keyboard;
+class DosFileSystem;
+
+// The virtual PC: the one object through which every program reaches the host's devices.
+// Each accessor returns the same device for the machine's whole life.
+class Machine {
+ public:
+  virtual ~Machine() = default;
+  virtual Clock& clock() = 0;
+  virtual Speaker& speaker() = 0;
+  virtual Keyboard& keyboard() = 0;
+  virtual DosFileSystem& files() = 0;
+  // A one-line notice for the user (no audio device, ...); shown once, on the screen's last row
+  // where there is a screen, else on standard error.
+  virtual void Notice(std::string_view text) = 0;
+};
+
+}  // namespace vocamire

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vocamire {
+
+// Turns the speaker line, a level that changes at exact instants counted in timer-input counts
+// (1193182 per second), into PCM at a device rate: band-limited steps (minimum phase, so the
+// model is causal and needs no lookahead), the DC removed, a gentle low-pass standing for the
+// real speaker, and the volume. Output frame k stands for the instant k / rateHz seconds;
+// all arithmetic on instants is exact integers, so output never drifts against the line.
+// Not thread-safe; owned by one Speaker.
+class SpeakerModel {
+ public:
+  static constexpr uint32_t kTimerHz = 1193182;
+
+  // volume: peak output for the line's full swing, 0 to 1.
+  SpeakerModel(int rateHz, float volume);
+
+  int rateHz() const;
+
+  // The line is `high` from the instant atCounts on. Instants never go backwards and are never
+  // before what has been rendered already.
+  void SetLine(uint64_t atCounts, bool high);
+
+  // Appends every frame not yet rendered whose instant lies before untilCounts: after it,
+  // renderedFrames() == ceil(untilCounts * rateHz / kTimerHz).
+  void RenderUntil(uint64_t untilCounts, std::vector<float>& out);
+
+  // The output gain falls linearly to 0 over the next `frames` rendered frames and stays 0
+  // until Settle. Used to stop without a click.
+  void StartFade(int frames);
+
+  // The model rests: the line is `high`, every filter is in the state it would reach had the
+  // line held that level forever, and the gain is 1 again. Nothing is rendered.
+  void Settle(bool high);
+
+  uint64_t renderedFrames() const;
+
+ private:
+  // Implementation state: BLEP table position, pending steps, filter memories, gain.
+  int rateHz_;
+  float volume_;
+  uint64_t renderedFrames_ = 0;
+};
+
+}  // namespace vocamire

@@ -1,0 +1,57 @@
+#include "sound/sound_image.h"
+
+#include <algorithm>
+
+#include "platform/dos_file_system.h"
+
+namespace vocamire {
+
+void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<uint8_t> area, Status& status) {
+  DosHandle handle = 0;
+  // Opened for writing too, as the engine always has: a read-only file is refused (261).
+  int error = files.Open(name, DosOpenMode::kReadWrite, handle);
+  if (error != dos_error::kNone) {
+    status = StatusFromDosError(error);
+    return;
+  }
+  size_t bytesRead = 0;
+  std::span<uint8_t> window = area.first(std::min<size_t>(area.size(), sample_clock::kMaxLength));
+  error = files.Read(handle, window, bytesRead);
+  files.Close(handle);  // a failing close is ignored
+  if (error != dos_error::kNone) {
+    status = StatusFromDosError(error);
+    return;
+  }
+  length = static_cast<uint16_t>(bytesRead);
+  status = kStatusOk;
+}
+
+void SaveSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<const uint8_t> area, Status& status) {
+  DosHandle handle = 0;
+  int error = files.Create(name, handle);
+  if (error != dos_error::kNone) {
+    status = StatusFromDosError(error);
+    return;
+  }
+  size_t bytesWritten = 0;
+  error = files.Write(handle, area.first(std::min<size_t>(area.size(), length)), bytesWritten);
+  int closeError = files.Close(handle);
+  if (error == dos_error::kNone) error = closeError;
+  if (error != dos_error::kNone) {
+    status = StatusFromDosError(error);
+    return;
+  }
+  length = static_cast<uint16_t>(bytesWritten);
+  status = kStatusOk;
+}
+
+void ClearSoundArea(std::span<uint8_t> area, uint32_t offset, uint32_t count) {
+  uint32_t words = count / 2;
+  if (offset >= area.size()) return;
+  size_t bytes = std::min<size_t>(static_cast<size_t>(words) * 2, area.size() - offset);
+  std::fill_n(area.begin() + offset, bytes, uint8_t{0});
+}
+
+}  // namespace vocamire

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "sound/sample_clock.h"
+#include "sound/status.h"
+
+namespace vocamire {
+
+class DosFileSystem;
+
+// One-bit samples at the sample clock, eight to a byte, most significant bit first; 1 drives
+// the speaker line high. The area is a window of at most 65536 bytes from its start; length
+// counts the image's bytes as the operation that produced it set it.
+struct SoundImage {
+  std::span<uint8_t> area;
+  uint16_t length = 0;
+};
+
+// Reads at most 65535 bytes (and no more than the area holds) from the start of the named
+// file. On failure status is 256 + the DOS error and length is left as it was.
+void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<uint8_t> area, Status& status);
+
+// Creates (or empties) the named file and writes bytes 0 to length - 1. On return length is
+// the count written: a full disk gives a shorter count and status 0. A failed create or write
+// gives 256 + the DOS error and leaves length as it was.
+void SaveSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<const uint8_t> area, Status& status);
+
+// Zeroes count / 2 two-byte words from offset on: an odd count leaves the last byte alone.
+void ClearSoundArea(std::span<uint8_t> area, uint32_t offset, uint32_t count);
+
+}  // namespace vocamire
