@@ -6,11 +6,11 @@
 
 namespace vocamire {
 
-void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
-                   std::span<uint8_t> area, Status& status) {
+namespace {
+void LoadWithMode(DosFileSystem& files, std::string_view name, DosOpenMode mode, uint16_t& length,
+                  std::span<uint8_t> area, Status& status) {
   DosHandle handle = 0;
-  // Opened for writing too, as the engine always has: a read-only file is refused (261).
-  int error = files.Open(name, DosOpenMode::kReadWrite, handle);
+  int error = files.Open(name, mode, handle);
   if (error != dos_error::kNone) {
     status = StatusFromDosError(error);
     return;
@@ -25,6 +25,18 @@ void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length
   }
   length = static_cast<uint16_t>(bytesRead);
   status = kStatusOk;
+}
+}  // namespace
+
+void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<uint8_t> area, Status& status) {
+  // Opened for writing too, as the engine always has: a read-only file is refused (261).
+  LoadWithMode(files, name, DosOpenMode::kReadWrite, length, area, status);
+}
+
+void ReadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<uint8_t> area, Status& status) {
+  LoadWithMode(files, name, DosOpenMode::kRead, length, area, status);
 }
 
 void SaveSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,

@@ -24,6 +24,11 @@ struct SoundImage {
 void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
                    std::span<uint8_t> area, Status& status);
 
+// The same for a file that may be read-only (the tools read shipped recordings): opened for
+// reading only.
+void ReadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
+                   std::span<uint8_t> area, Status& status);
+
 // Creates (or empties) the named file and writes bytes 0 to length - 1. On return length is
 // the count written: a full disk gives a shorter count and status 0. A failed create or write
 // gives 256 + the DOS error and leaves length as it was.

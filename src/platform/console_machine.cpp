@@ -1,0 +1,25 @@
+#include "platform/console_machine.h"
+
+#include <cstdio>
+
+namespace vocamire {
+
+ConsoleMachine::ConsoleMachine() : keys_(clock_), keyboard_(keys_) {}
+
+std::unique_ptr<ConsoleMachine> ConsoleMachine::Create(const AudioOptions& options,
+                                                       std::string& error) {
+  std::unique_ptr<ConsoleMachine> machine(new ConsoleMachine());
+  std::string notice;
+  machine->sink_ = OpenAudioSink(options, machine->clock_, true, notice, error);
+  if (!machine->sink_) return nullptr;
+  machine->speaker_ = std::make_unique<Speaker>(*machine->sink_, options.volume());
+  if (!notice.empty()) machine->Notice(notice);
+  return machine;
+}
+
+void ConsoleMachine::Notice(std::string_view text) {
+  if (!noticed_.emplace(text).second) return;  // each notice once
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace vocamire

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/audio_options.h"
+#include "platform/clock.h"
+#include "platform/host_dos_file_system.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/speaker.h"
+#include "platform/terminal_key_source.h"
+
+namespace vocamire {
+
+// The machine of the command-line programs that have no screen of their own (the talking
+// clock, the vocamire tool): real time, the audio back end the options name, keys from the
+// terminal, the host's files, notices on standard error.
+class ConsoleMachine final : public Machine {
+ public:
+  // nullptr and error when the audio back end cannot be set up at all (a WAV file that cannot
+  // be created). A missing audio device is not an error: a notice, then silence.
+  static std::unique_ptr<ConsoleMachine> Create(const AudioOptions& options, std::string& error);
+
+  SystemClock& clock() override { return clock_; }
+  Speaker& speaker() override { return *speaker_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  HostDosFileSystem& files() override { return files_; }
+  void Notice(std::string_view text) override;
+
+ private:
+  ConsoleMachine();
+
+  SystemClock clock_;
+  TerminalKeySource keys_;
+  Keyboard keyboard_;
+  HostDosFileSystem files_;
+  std::unique_ptr<AudioSink> sink_;
+  std::unique_ptr<Speaker> speaker_;
+  std::set<std::string> noticed_;
+};
+
+}  // namespace vocamire
