@@ -30,12 +30,10 @@ void PrintOverview(FILE* out) {
                "       vocamire help COMMAND\n\n"
                "The one-bit speech system's everyday tool.\n\nCommands:\n");
   for (const Command& command : kCommands) {
-    std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(command.name.size()),
-                 command.name.data(), static_cast<int>(command.summary.size()),
-                 command.summary.data());
+    std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
+                 static_cast<int>(command.summary.size()), command.summary.data());
   }
-  std::fprintf(out,
-               "\nOptions:\n  --help     show this text\n  --version  show the version\n");
+  std::fprintf(out, "\nOptions:\n  --help     show this text\n  --version  show the version\n");
 }
 
 }  // namespace
