@@ -1,0 +1,150 @@
+#include "sound/sound_image.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fakes/temp_dir.h"
+#include "platform/host_dos_file_system.h"
+
+namespace vocamire {
+namespace {
+
+class SoundFileTest : public ::testing::Test {
+ protected:
+  SoundFileTest() {
+    DriveMap drives;
+    drives.roots['C' - 'A'] = dir.path().string();
+    drives.roots['D' - 'A'] = "/dev";
+    files = std::make_unique<HostDosFileSystem>(drives);
+  }
+
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(dir.path() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<HostDosFileSystem> files;
+  std::vector<uint8_t> area = std::vector<uint8_t>(65536, 0xEE);
+};
+
+TEST_F(SoundFileTest, LoadsAtMost65535Bytes) {
+  struct Case {
+    size_t fileBytes;
+    uint16_t expectedLength;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {4000, 4000}, {65535, 65535}, {70000, 65535}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fileBytes) + " bytes");
+    std::string data(c.fileBytes, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+    dir.Write("SOUND.VMR", data);
+    area.assign(area.size(), 0xEE);
+    uint16_t length = 1234;
+    Status status = -99;
+    LoadSoundFile(*files, "C:\\SOUND.VMR", length, area, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(length, c.expectedLength);
+    EXPECT_TRUE(std::equal(area.begin(), area.begin() + length, data.begin()));
+    // Nothing beyond the 65535 bytes read is touched.
+    EXPECT_EQ(area[65535], 0xEE);
+  }
+}
+
+TEST_F(SoundFileTest, FailuresGiveTheirStatusAndLeaveLengthAlone) {
+  struct Case {
+    const char* name;
+    Status expected;
+  };
+  const Case cases[] = {
+      {"C:\\MISSING.VMR", 258}, {"C:\\NODIR\\SOUND.VMR", 259}, {"Q:\\X.VMR", 271}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint16_t length = 77;
+    Status status = 0;
+    LoadSoundFile(*files, c.name, length, area, status);
+    EXPECT_EQ(status, c.expected);
+    EXPECT_EQ(length, 77);
+  }
+}
+
+TEST_F(SoundFileTest, ReadOnlyFileIsRefusedForLoadingButCanBeRead) {
+  std::filesystem::path path = dir.Write("LOCKED.VMR", "abc");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  if (geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  uint16_t length = 5;
+  Status status = 0;
+  LoadSoundFile(*files, "C:\\LOCKED.VMR", length, area, status);
+  EXPECT_EQ(status, 261);
+  EXPECT_EQ(length, 5);
+  ReadSoundFile(*files, "C:\\LOCKED.VMR", length, area, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(length, 3);
+}
+
+TEST_F(SoundFileTest, SaveWritesExactlyLengthBytesAndLoadsBack) {
+  dir.Write("OUT.VMR", std::string(5000, 'x'));
+  for (size_t i = 0; i < area.size(); ++i) area[i] = static_cast<uint8_t>(i ^ (i >> 8));
+  for (uint16_t wanted : {uint16_t{0}, uint16_t{1}, uint16_t{1000}, uint16_t{65535}}) {
+    SCOPED_TRACE(wanted);
+    uint16_t length = wanted;
+    Status status = -99;
+    SaveSoundFile(*files, "C:\\OUT.VMR", length, area, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(length, wanted);
+    EXPECT_EQ(Contents("OUT.VMR").size(), wanted);
+
+    std::vector<uint8_t> back(65536, 0);
+    uint16_t loaded = 9;
+    LoadSoundFile(*files, "C:\\OUT.VMR", loaded, back, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(loaded, wanted);
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + loaded, area.begin()));
+  }
+}
+
+TEST_F(SoundFileTest, SaveIntoAMissingFolderFailsWithoutWriting) {
+  uint16_t length = 10;
+  Status status = 0;
+  SaveSoundFile(*files, "C:\\NODIR\\OUT.VMR", length, area, status);
+  EXPECT_EQ(status, 259);
+  EXPECT_EQ(length, 10);
+}
+
+TEST_F(SoundFileTest, FullDiskGivesAShortCountAndNoError) {
+  // /dev/full takes nothing: every write ends with "no space left".
+  uint16_t length = 100;
+  Status status = -99;
+  SaveSoundFile(*files, "D:\\full", length, area, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(length, 100);
+}
+
+TEST(ClearSoundAreaTest, ClearsWholeWordsOnly) {
+  struct Case {
+    uint32_t offset;
+    uint32_t count;
+    uint32_t firstCleared;
+    uint32_t cleared;
+  };
+  const Case cases[] = {{0, 0, 0, 0},   {0, 1, 0, 0},         {0, 7, 0, 6},
+                        {16, 2, 16, 2}, {0, 65535, 0, 65534}, {3, 5, 3, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("offset " + std::to_string(c.offset) + " count " + std::to_string(c.count));
+    std::vector<uint8_t> area(65536, 0xFF);
+    ClearSoundArea(area, c.offset, c.count);
+    for (uint32_t i = 0; i < area.size(); ++i) {
+      bool inside = i >= c.firstCleared && i < c.firstCleared + c.cleared;
+      ASSERT_EQ(area[i], inside ? 0 : 0xFF) << "byte " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vocamire
