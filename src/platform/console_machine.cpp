@@ -4,11 +4,15 @@
 
 namespace vocamire {
 
-ConsoleMachine::ConsoleMachine() : keys_(clock_), keyboard_(keys_) {}
-
 std::unique_ptr<ConsoleMachine> ConsoleMachine::Create(const AudioOptions& options,
-                                                       std::string& error) {
+                                                       bool terminalKeys, std::string& error) {
   std::unique_ptr<ConsoleMachine> machine(new ConsoleMachine());
+  if (terminalKeys) {
+    machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_);
+  } else {
+    machine->keys_ = std::make_unique<NoKeys>();
+  }
+  machine->keyboard_ = std::make_unique<Keyboard>(*machine->keys_);
   std::string notice;
   machine->sink_ = OpenAudioSink(options, machine->clock_, true, notice, error);
   if (!machine->sink_) return nullptr;

@@ -21,20 +21,24 @@ class ConsoleMachine final : public Machine {
  public:
   // nullptr and error when the audio back end cannot be set up at all (a WAV file that cannot
   // be created). A missing audio device is not an error: a notice, then silence.
-  static std::unique_ptr<ConsoleMachine> Create(const AudioOptions& options, std::string& error);
+  // terminalKeys: read keys from the terminal (which then goes into raw mode while the machine
+  // lives); without it the machine sees no keys and leaves the terminal alone, so what is
+  // typed stays for the shell.
+  static std::unique_ptr<ConsoleMachine> Create(const AudioOptions& options, bool terminalKeys,
+                                                std::string& error);
 
   SystemClock& clock() override { return clock_; }
   Speaker& speaker() override { return *speaker_; }
-  Keyboard& keyboard() override { return keyboard_; }
+  Keyboard& keyboard() override { return *keyboard_; }
   HostDosFileSystem& files() override { return files_; }
   void Notice(std::string_view text) override;
 
  private:
-  ConsoleMachine();
+  ConsoleMachine() = default;
 
   SystemClock clock_;
-  TerminalKeySource keys_;
-  Keyboard keyboard_;
+  std::unique_ptr<KeySource> keys_;
+  std::unique_ptr<Keyboard> keyboard_;
   HostDosFileSystem files_;
   std::unique_ptr<AudioSink> sink_;
   std::unique_ptr<Speaker> speaker_;

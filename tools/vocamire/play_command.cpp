@@ -45,7 +45,7 @@ int RunPlay(std::span<const std::string_view> args) {
   }
   if (files.size() != 1) return UsageError("play", "name one sound file");
 
-  std::unique_ptr<ConsoleMachine> machine = ConsoleMachine::Create(options, error);
+  std::unique_ptr<ConsoleMachine> machine = ConsoleMachine::Create(options, true, error);
   if (!machine) return Failure("play", error);
 
   std::vector<uint8_t> area;
