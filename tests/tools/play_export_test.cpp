@@ -1,0 +1,150 @@
+// The vocamire tool's play and export commands, run as a user would run them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "fakes/run_command.h"
+#include "fakes/temp_dir.h"
+
+namespace vocamire {
+namespace {
+
+using testing::ProgramPath;
+using testing::RunCommand;
+using testing::ShellQuote;
+
+std::string Vocamire() { return ShellQuote(ProgramPath("vocamire")); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+}
+
+// Frames of a 16-bit mono WAV, from its data chunk.
+uint64_t WavFrames(const std::string& wav) {
+  size_t at = 12;
+  while (at + 8 <= wav.size()) {
+    uint32_t size = Le32(wav, at + 4);
+    if (wav.compare(at, 4, "data") == 0) return size / 2;
+    at += 8 + size + (size & 1);
+  }
+  return 0;
+}
+
+TEST(ExportCommandTest, FullImageLastsExactly31637Seconds) {
+  testing::TempDir dir;
+  std::string image(65535, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 131 + 7);
+  auto in = dir.Write("FULL.VMR", image);
+  auto out = dir.path() / "full.wav";
+  auto result = RunCommand(Vocamire() + " export " + ShellQuote(in.string()) + " " +
+                           ShellQuote(out.string()));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::string wav = ReadFile(out);
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(Le32(wav, 24), 48000u);  // sample rate
+  // 65535 bytes of 576 timer counts each, at 48000 frames to 1193182 counts: 31.637 s.
+  const uint64_t counts = 65535ull * 576;
+  const uint64_t expected = (counts * 48000 + 1193182 - 1) / 1193182;
+  EXPECT_EQ(WavFrames(wav), expected);
+  EXPECT_EQ(expected, 1518556u);
+}
+
+TEST(ExportCommandTest, RefusesWhatItCannotUse) {
+  testing::TempDir dir;
+  auto empty = dir.Write("EMPTY.VMR", "");
+  auto good = dir.Write("GOOD.VMR", std::string(100, 'U'));
+  struct Case {
+    const char* name;
+    std::string args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing file", "export " + (dir.path() / "NONE.VMR").string() + " /tmp/x.wav", 1,
+       "file not found"},
+      {"empty file", "export " + empty.string() + " " + (dir.path() / "x.wav").string(), 1,
+       "empty"},
+      {"unwritable output", "export " + good.string() + " " + (dir.path() / "no/x.wav").string(), 1,
+       "cannot write"},
+      {"one name only", "export " + good.string(), 2, "name a sound file"},
+      {"unknown option", "export --fast " + good.string() + " x.wav", 2, "unknown option"},
+      {"play missing file", "play --audio=none " + (dir.path() / "NONE.VMR").string(), 1,
+       "file not found"},
+      {"play bad audio", "play --audio=loud " + good.string(), 2, "audio"},
+      {"unknown command", "sing", 2, "no command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = RunCommand(Vocamire() + " " + c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+TEST(PlayCommandTest, HelpAndVersionGoToStandardOutput) {
+  for (const char* args : {"--help", "--version", "help play", "play --help"}) {
+    SCOPED_TRACE(args);
+    auto result = RunCommand(Vocamire() + " " + args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(result.out.empty());
+  }
+}
+
+TEST(PlayCommandTest, PlaysSilentlyToTheEnd) {
+  testing::TempDir dir;
+  auto in = dir.Write("SHORT.VMR", std::string(400, '\x55'));  // about 0.2 s
+  auto result = RunCommand(Vocamire() + " play --audio=none " + ShellQuote(in.string()));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The terminal path: a real terminal (tmux), the progress line, and a key that stops it.
+TEST(PlayCommandTest, AKeyStopsItInARealTerminal) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux not installed";
+  testing::TempDir dir;
+  auto in = dir.Write("LONG.VMR", std::string(65535, '\x0F'));  // 31.6 s
+  const std::string server = "vocamire-play-test-" + std::to_string(getpid());
+  const std::string tmux = "tmux -L " + server + " ";
+  const std::string inner =
+      Vocamire() + " play --audio=none " + ShellQuote(in.string()) + "; echo EXIT=$?; sleep 60";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 100 -y 8 " + ShellQuote(inner)).c_str()), 0);
+
+  auto screen = [&] { return RunCommand(tmux + "capture-pane -p").out; };
+  auto waitFor = [&](const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  bool playing = waitFor("(any key stops)");
+  EXPECT_TRUE(playing) << screen();
+  auto pressed = std::chrono::steady_clock::now();
+  std::system((tmux + "send-keys x").c_str());
+  bool ended = waitFor("EXIT=0");
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+  std::string text = screen();
+  std::system((tmux + "kill-server").c_str());
+  ASSERT_TRUE(playing);
+  ASSERT_TRUE(ended) << text;
+  EXPECT_NE(text.find("stopped"), std::string::npos) << text;
+  EXPECT_NE(text.find("/ 31.64 s"), std::string::npos) << text;
+  EXPECT_LT(seconds, 5.0);  // far less than the 31.6 s it would have played
+}
+
+}  // namespace
+}  // namespace vocamire
