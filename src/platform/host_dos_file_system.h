@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file_system.h"
 
@@ -47,7 +48,33 @@ class HostDosFileSystem final : public DosFileSystem {
   std::string ToDosPath(std::string_view hostPath) const;
 
  private:
+  struct OpenFile {
+    int fd = -1;
+    DosOpenMode mode = DosOpenMode::kRead;
+  };
+  // Where a DOS path lands on the host: the folder it resolved to and the entry in it.
+  struct Resolved {
+    std::string hostPath;   // the entry's full host path
+    std::string directory;  // host folder that holds it
+    std::string hostName;   // the entry's host name; givenName when it is missing
+    std::string givenName;  // the last component as written (a new entry's name)
+    bool exists = false;
+    bool isDriveRoot = false;  // the path names the drive's root folder itself
+    bool nameEmpty = false;    // the path ends in a backslash or a bare drive: no file named
+  };
+
+  int ResolvePath(std::string_view dosPath, Resolved& resolved);
+  // Host folder of the directory part of a search spec and the raw pattern after it.
+  int ResolveSearch(std::string_view spec, std::string& directory, bool& isDriveRoot,
+                    std::string& pattern);
+  std::vector<std::string> CurrentComponents(int driveIndex) const;
+  int DriveOfHostPath(const std::string& canonicalPath) const;
+  int AddHandle(int fd, DosOpenMode mode, DosHandle& handle);
+  OpenFile* FindHandle(DosHandle handle);
+
   DriveMap drives_;
+  std::array<std::string, 26> canonicalRoots_;  // the roots with symbolic links resolved
+  std::vector<OpenFile> files_;                 // handle kFirstHandle + i is files_[i]
 };
 
 // The DOS error number of a host errno value; `missingIsPath` picks 3 over 2 for ENOENT when
