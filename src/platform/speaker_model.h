@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,11 +39,42 @@ class SpeakerModel {
 
   uint64_t renderedFrames() const;
 
+  // With false, the output is the band-limited line alone, without the DC blocker and the
+  // speaker's low-pass (on by default): for measuring the band limiting itself.
+  void SetSpeakerFilters(bool on) { speakerFilters_ = on; }
+
  private:
-  // Implementation state: BLEP table position, pending steps, filter memories, gain.
+  struct Step {
+    uint64_t firstFrame;  // the first frame after the step's instant
+    float phase;          // (firstFrame - instant) in frames, times BandLimitedStep::kPhases
+    bool high;
+  };
+  static constexpr int kRingSize = 64;  // a power of two, at least BandLimitedStep::kTaps
+
+  uint64_t FramesBefore(uint64_t counts) const;  // ceil(counts * rateHz / kTimerHz)
+  void ApplyStep(const Step& step);
+  void RenderFrames(uint64_t count, float* out);
+
   int rateHz_;
   float volume_;
   uint64_t renderedFrames_ = 0;
+
+  std::vector<Step> pending_;  // in time order, from pendingHead_ on
+  std::size_t pendingHead_ = 0;
+
+  float level_ = -1.0f;             // the naive line, +1 high and -1 low
+  float residual_[kRingSize] = {};  // the steps' band-limited corrections, by frame
+  bool speakerFilters_ = true;
+  double dcCoefficient_;
+  double dcInput_ = -1.0;
+  double dcOutput_ = 0.0;
+  double lowPassCoefficient_;
+  double lowPassOutput_ = 0.0;
+  // Fade: the ramp runs from fadeFrom_ to 0 over fadeLength_ frames (0: not fading).
+  double fadeFrom_ = 1.0;
+  int64_t fadeLeft_ = 0;
+  int64_t fadeLength_ = 0;
+  bool faded_ = false;
 };
 
 }  // namespace vocamire
