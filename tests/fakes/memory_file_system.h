@@ -1,0 +1,151 @@
+#pragma once
+
+// DOS files held in memory, with faults to inject: for tests of the library layer's failure
+// paths and for the fuzzers (header-only so that the fuzz targets, which link no test code,
+// can use it). Paths are compared without regard to case; there are no directories and no
+// wildcards.
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file_system.h"
+
+namespace vocamire::testing {
+
+class MemoryFileSystem final : public DosFileSystem {
+ public:
+  using Bytes = std::vector<uint8_t>;
+
+  void Put(std::string_view path, Bytes contents) { files_[Key(path)] = std::move(contents); }
+  void Put(std::string_view path, std::span<const uint8_t> contents) {
+    files_[Key(path)] = Bytes(contents.begin(), contents.end());
+  }
+  const Bytes* Get(std::string_view path) const {
+    auto it = files_.find(Key(path));
+    return it == files_.end() ? nullptr : &it->second;
+  }
+  size_t openHandles() const { return handles_.size(); }
+
+  // Faults: an error number each further call of that kind returns (0: none), and the bytes a
+  // disk still takes before writes come up short.
+  int readError = 0;
+  int writeError = 0;
+  int closeError = 0;
+  int openError = 0;
+  int findError = 0;
+  size_t diskRoomBytes = SIZE_MAX;
+  int reads = 0;  // Read calls so far
+
+  int Create(std::string_view path, DosHandle& handle) override {
+    files_[Key(path)].clear();
+    return NewHandle(path, handle);
+  }
+  int Open(std::string_view path, DosOpenMode, DosHandle& handle) override {
+    if (openError != 0) return openError;
+    if (files_.count(Key(path)) == 0) return dos_error::kFileNotFound;
+    return NewHandle(path, handle);
+  }
+  int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) override {
+    ++reads;
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return dos_error::kInvalidHandle;
+    if (readError != 0) return readError;
+    const Bytes& file = files_[it->second.key];
+    size_t from = std::min<size_t>(it->second.position, file.size());
+    size_t count = std::min(buffer.size(), file.size() - from);
+    if (count > 0) std::memcpy(buffer.data(), file.data() + from, count);
+    it->second.position += count;
+    bytesRead = count;
+    return dos_error::kNone;
+  }
+  int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) override {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return dos_error::kInvalidHandle;
+    if (writeError != 0) return writeError;
+    Bytes& file = files_[it->second.key];
+    size_t count = std::min(data.size(), diskRoomBytes);
+    diskRoomBytes -= count;
+    size_t end = it->second.position + count;
+    if (file.size() < end) file.resize(end);
+    std::copy_n(data.begin(), count, file.begin() + static_cast<long>(it->second.position));
+    it->second.position = end;
+    bytesWritten = count;
+    return dos_error::kNone;
+  }
+  int Seek(DosHandle handle, int64_t offset, DosSeekFrom from, uint32_t& position) override {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return dos_error::kInvalidHandle;
+    int64_t base = from == DosSeekFrom::kStart ? 0
+                   : from == DosSeekFrom::kCurrent
+                       ? static_cast<int64_t>(it->second.position)
+                       : static_cast<int64_t>(files_[it->second.key].size());
+    int64_t target = base + offset;
+    if (target < 0 || target > UINT32_MAX) return 25;  // seek error
+    it->second.position = static_cast<size_t>(target);
+    position = static_cast<uint32_t>(target);
+    return dos_error::kNone;
+  }
+  int Commit(DosHandle handle) override {
+    return handles_.count(handle) ? dos_error::kNone : dos_error::kInvalidHandle;
+  }
+  int Close(DosHandle handle) override {
+    if (handles_.erase(handle) == 0) return dos_error::kInvalidHandle;
+    return closeError;
+  }
+  int Delete(std::string_view path) override {
+    return files_.erase(Key(path)) ? dos_error::kNone : dos_error::kFileNotFound;
+  }
+  int Rename(std::string_view from, std::string_view to) override {
+    auto it = files_.find(Key(from));
+    if (it == files_.end()) return dos_error::kFileNotFound;
+    Bytes contents = std::move(it->second);
+    files_.erase(it);
+    files_[Key(to)] = std::move(contents);
+    return dos_error::kNone;
+  }
+  int FindFirst(std::string_view spec, uint8_t, DosFindState&, DosFindData& found) override {
+    if (findError != 0) return findError;
+    auto it = files_.find(Key(spec));
+    if (it == files_.end()) return dos_error::kFileNotFound;
+    std::string key = it->first;
+    found.name = key.substr(key.find_last_of("\\:") + 1);
+    found.attributes = dos_attr::kArchive;
+    found.sizeBytes = static_cast<uint32_t>(it->second.size());
+    return dos_error::kNone;
+  }
+  int FindNext(DosFindState&, DosFindData&) override { return dos_error::kNoMoreFiles; }
+  char CurrentDrive() override { return 'C'; }
+  std::string CurrentDirectory() override { return "C:\\"; }
+  bool DriveValid(char letter) override { return letter == 'C' || letter == 'c'; }
+  std::string ProgramPath() override { return {}; }
+
+ private:
+  struct OpenFile {
+    std::string key;
+    size_t position = 0;
+  };
+
+  static std::string Key(std::string_view path) {
+    std::string key(path.substr(0, path.find('\0')));
+    for (char& c : key) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+  }
+  int NewHandle(std::string_view path, DosHandle& handle) {
+    if (handles_.size() >= 15) return dos_error::kTooManyOpenFiles;
+    handle = nextHandle_++;
+    handles_[handle] = {Key(path), 0};
+    return dos_error::kNone;
+  }
+
+  std::map<std::string, Bytes> files_;
+  std::map<DosHandle, OpenFile> handles_;
+  DosHandle nextHandle_ = 5;
+};
+
+}  // namespace vocamire::testing

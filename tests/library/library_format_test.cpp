@@ -1,0 +1,237 @@
+#include "library/library_format.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "library/library_builder.h"
+#include "library/library_check.h"
+#include "library/library_walk.h"
+#include "library_test_files.h"
+
+namespace vocamire {
+namespace {
+
+using testing::Bytes;
+using testing::Cat;
+using testing::Text;
+
+TEST(LibraryFormatTest, WritersLayOutHeaderRecordsAndIndex) {
+  EXPECT_EQ(LibraryBuilder().Build(), Cat(Text("Tessaline Library"), {0x1A, 0, 0, 0, 0}));
+
+  LibraryBuilder builder;
+  Status status = -100;
+  builder.AddSound("ab", Text("AAAB"), status);
+  ASSERT_EQ(status, kStatusOk);
+  Bytes expected = Cat(Text("Tessaline Library"), {0x1A, 37, 0, 0, 0});
+  expected = Cat(expected, {11, 0, 0, 0, 0xAA, 0x55, 1, 1, 3, 0, 4, 0, 0xC1, 0x03, 0x42});
+  expected = Cat(expected, {0xBB, 0x55, 2, 'A', 'B', 22, 0, 0, 0});
+  EXPECT_EQ(builder.Build(), expected);
+}
+
+TEST(LibraryFormatTest, NamesAreUpperCasedLettersOnly) {
+  EXPECT_EQ(UpperCaseName("Hello, world_9\x82z"), "HELLO, WORLD_9\x82Z");
+  EXPECT_FALSE(ValidNameLength(""));
+  EXPECT_TRUE(ValidNameLength(std::string(40, 'A')));
+  EXPECT_FALSE(ValidNameLength(std::string(41, 'A')));
+}
+
+TEST(LibraryFormatTest, RecognisesTheHeader) {
+  struct Case {
+    std::string what;
+    Bytes bytes;
+    bool isLibrary;
+  };
+  const Bytes good = Cat(Text("Tessaline Library"), {0x1A, 0x78, 0x56, 0x34, 0x12});
+  const Case cases[] = {
+      {"empty library", good, true},
+      {"longer file", Cat(good, {1, 2, 3}), true},
+      {"21 bytes", Bytes(good.begin(), good.end() - 1), false},
+      {"no end-of-text mark", Cat(Text("Tessaline Library"), {0x1B, 0, 0, 0, 0}), false},
+      {"other case", Cat(Text("TESSALINE LIBRARY"), {0x1A, 0, 0, 0, 0}), false},
+      {"nothing", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto offset = ParseLibraryHeader(c.bytes);
+    EXPECT_EQ(offset.has_value(), c.isLibrary);
+    if (offset) {
+      EXPECT_EQ(*offset, 0x12345678u);
+    }
+  }
+}
+
+TEST(LibraryFormatTest, WalksEntriesInIndexOrder) {
+  Bytes file = testing::ThreeEntryLibrary();
+  LibraryWalk walk = WalkLibrary(file);
+  ASSERT_TRUE(walk.faults.empty()) << walk.faults[0].what;
+  ASSERT_EQ(walk.entries.size(), 3u);
+  EXPECT_EQ(walk.entries[0].name, "HELLO");
+  EXPECT_EQ(walk.entries[0].recordOffset, 22u);
+  EXPECT_EQ(walk.entries[0].kind, 1);
+  EXPECT_EQ(walk.entries[0].expandedSize, 1000);
+  // Slack after a stream shortened in place: the stream is S bytes, the record L.
+  const LibraryEntry& world = walk.entries[1];
+  EXPECT_EQ(world.name, "WORLD");
+  EXPECT_EQ(world.recordOffset, 22 + 4 + walk.entries[0].recordLength);
+  EXPECT_EQ(world.recordLength, world.storedSize + 8u + 3u);
+  EXPECT_EQ(walk.entries[2].recordOffset, world.recordOffset + 4 + world.recordLength);
+  EXPECT_EQ(walk.entries[2].kind, 0);
+  EXPECT_TRUE(CheckLibrary(file).empty());
+}
+
+// A library with one damage, the offset at which it must be reported and a word of the report.
+struct Damage {
+  std::string what;
+  std::function<Bytes(Bytes, const LibraryWalk&)> apply;
+  std::function<uint32_t(const LibraryWalk&, const Bytes&)> offset;
+  std::string says;
+};
+
+TEST(LibraryFormatTest, CheckNamesEachDamageWithItsOffset) {
+  const Bytes good = testing::ThreeEntryLibrary();
+  const LibraryWalk goodWalk = WalkLibrary(good);
+  auto head = [](size_t k) {
+    return [k](const LibraryWalk& w, const Bytes&) { return w.entries[k].recordOffset + 7; };
+  };
+  auto at = [](uint32_t offset) {
+    return [offset](const LibraryWalk&, const Bytes&) { return offset; };
+  };
+  auto fileEnd = [](const LibraryWalk&, const Bytes& b) {
+    return static_cast<uint32_t>(b.size() - 1);
+  };
+  const Damage damages[] = {
+      {"truncated header",
+       [](Bytes b, const LibraryWalk&) { return Bytes(b.begin(), b.begin() + 21); }, at(0),
+       "header cut short"},
+      {"not a library",
+       [](Bytes b, const LibraryWalk&) {
+         b[17] = 0;
+         return b;
+       },
+       at(0), "not a library"},
+      {"stray index byte",
+       [](Bytes b, const LibraryWalk&) {
+         b.push_back(0xBB);
+         return b;
+       },
+       fileEnd, "stray"},
+      {"bad index mark",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.indexEntryOffsets[1]] = 0xBC;
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.indexEntryOffsets[1]; }, "index mark"},
+      {"record offset cut off",
+       [](Bytes b, const LibraryWalk&) {
+         b.resize(b.size() - 2);
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.indexEntryOffsets[2]; }, "record offset"},
+      {"bad record mark",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.entries[1].recordOffset + 4] = 0xAB;
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.entries[1].recordOffset + 4; },
+       "record mark"},
+      {"kind 2",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.entries[2].recordOffset + 6] = 2;
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.entries[2].recordOffset + 6; }, "kind 2"},
+      {"stream cut short by its record",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.entries[0].recordOffset + 8] += 10;
+         return b;
+       },
+       head(0), "stream cut short: its record holds"},
+      {"stream cut short by the end of the file",
+       [](Bytes, const LibraryWalk&) {
+         // The index before the record, the record the last thing in the file and cut.
+         Bytes file = Cat(Text("Tessaline Library"), {0x1A, 22, 0, 0, 0});
+         AppendIndexEntry(file, "HELLO", 22 + 12);
+         Bytes record = testing::SoundRecord(testing::Sound(1000, 1));
+         return Cat(file, Bytes(record.begin(), record.end() - 5));
+       },
+       at(22 + 12 + 12), "stream cut short: "},
+      {"run cut short",
+       [](Bytes b, const LibraryWalk& w) {
+         // WORLD's stream ends in the slack; a marker as its last byte starts a run it lacks.
+         const LibraryEntry& e = w.entries[1];
+         size_t last = e.recordOffset + 12 + e.storedSize - 1;
+         b[last] = b[e.recordOffset + 12];
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.entries[1].recordOffset + 12; },
+       "cut short inside a run"},
+      {"wrong expanded size",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.entries[0].recordOffset + 10] ^= 1;
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.entries[0].recordOffset + 12; },
+       "head says"},
+      {"record length too short for the stream",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.entries[0].recordOffset] -= 1;
+         return b;
+       },
+       head(0), "stream cut short: its record holds"},
+      {"record out of reach",
+       [](Bytes b, const LibraryWalk& w) {
+         testing::PutLe32(b, w.indexEntryOffsets[0] + 3 + 5, 999999);
+         return b;
+       },
+       at(999999), "cannot be reached"},
+      {"lower-case name",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.indexEntryOffsets[2] + 3] = 't';
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.indexEntryOffsets[2]; }, "lower-case"},
+      {"index offset past the end",
+       [](Bytes b, const LibraryWalk&) {
+         testing::PutLe32(b, 18, static_cast<uint32_t>(b.size() + 1));
+         return b;
+       },
+       at(18), "past the end"},
+      {"screen block cut short",
+       [](Bytes b, const LibraryWalk& w) {
+         b[w.entries[2].recordOffset + 7 + 11] = 9;
+         return b;
+       },
+       [](const LibraryWalk& w, const Bytes&) { return w.entries[2].recordOffset + 7 + 10; },
+       "attribute block"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    Bytes damaged = d.apply(good, goodWalk);
+    std::vector<LibraryFault> faults = CheckLibrary(damaged);
+    ASSERT_FALSE(faults.empty());
+    bool named = false;
+    for (const LibraryFault& fault : faults) {
+      if (fault.what.find(d.says) != std::string::npos) {
+        named = true;
+        EXPECT_EQ(fault.offset, d.offset(goodWalk, damaged)) << fault.what;
+      }
+    }
+    EXPECT_TRUE(named) << faults[0].what;
+  }
+}
+
+TEST(LibraryFormatTest, EmptyLibrariesAreWhole) {
+  Bytes empty = LibraryBuilder().Build();
+  EXPECT_TRUE(CheckLibrary(empty).empty());
+  // An index offset at the end of the file: an index without entries.
+  Bytes atEnd = empty;
+  testing::PutLe32(atEnd, 18, 22);
+  LibraryWalk walk = WalkLibrary(atEnd);
+  EXPECT_TRUE(walk.faults.empty());
+  EXPECT_TRUE(walk.entries.empty());
+}
+
+}  // namespace
+}  // namespace vocamire
