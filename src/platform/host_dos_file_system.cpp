@@ -326,12 +326,13 @@ bool NamesOneFile(std::string_view dosPath) {
 
 }  // namespace
 
-int HostDosFileSystem::AddHandle(int fd, DosOpenMode mode, DosHandle& handle) {
+int HostDosFileSystem::AddHandle(int fd, DosOpenMode mode, bool regular, DosHandle& handle) {
   auto slot =
       std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
   if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
   slot->fd = fd;
   slot->mode = mode;
+  slot->regular = regular;
   handle = kFirstHandle + static_cast<DosHandle>(slot - files_.begin());
   return dos_error::kNone;
 }
@@ -359,7 +360,9 @@ int HostDosFileSystem::Create(std::string_view path, DosHandle& handle) {
   const int fd =
       open(target.hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return DosErrorFromErrno(errno, true);
-  return AddHandle(fd, DosOpenMode::kReadWrite, handle);
+  struct stat opened;
+  const bool regular = fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode);
+  return AddHandle(fd, DosOpenMode::kReadWrite, regular, handle);
 }
 
 int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& handle) {
@@ -391,11 +394,12 @@ int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& 
   }
   const int fd = open(target.hostPath.c_str(), flags);
   if (fd < 0) return DosErrorFromErrno(errno);
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0) info.st_mode = S_IFREG;
+  if (S_ISDIR(info.st_mode)) {
     close(fd);
     return dos_error::kAccessDenied;
   }
-  return AddHandle(fd, mode, handle);
+  return AddHandle(fd, mode, S_ISREG(info.st_mode), handle);
 }
 
 int HostDosFileSystem::Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) {
@@ -412,6 +416,7 @@ int HostDosFileSystem::Read(DosHandle handle, std::span<uint8_t> buffer, size_t&
     }
     if (count == 0) break;
     total += static_cast<size_t>(count);
+    if (!file->regular) break;
   }
   bytesRead = total;
   return dos_error::kNone;

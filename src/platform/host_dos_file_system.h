@@ -51,6 +51,7 @@ class HostDosFileSystem final : public DosFileSystem {
   struct OpenFile {
     int fd = -1;
     DosOpenMode mode = DosOpenMode::kRead;
+    bool regular = true;  // a device answers a read with what it has; a file fills the buffer
   };
   // Where a DOS path lands on the host: the folder it resolved to and the entry in it.
   struct Resolved {
@@ -69,7 +70,7 @@ class HostDosFileSystem final : public DosFileSystem {
                     std::string& pattern);
   std::vector<std::string> CurrentComponents(int driveIndex) const;
   int DriveOfHostPath(const std::string& canonicalPath) const;
-  int AddHandle(int fd, DosOpenMode mode, DosHandle& handle);
+  int AddHandle(int fd, DosOpenMode mode, bool regular, DosHandle& handle);
   OpenFile* FindHandle(DosHandle handle);
 
   DriveMap drives_;

@@ -1,8 +1,11 @@
 #include "platform/host_dos_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -249,6 +252,39 @@ TEST_F(HostDosFileSystemTest, HandlesAreSmallReusedAndCheckedForTheirMode) {
   EXPECT_EQ(files_.Close(second), 0);
 }
 
+TEST_F(HostDosFileSystemTest, PipesAreRefusedAndDevicesReadWhatTheyHave) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  DriveMap drives;
+  drives.roots['C' - 'A'] = "/proc/self/fd";
+  HostDosFileSystem procFiles(drives);
+  DosHandle handle = 0;
+  // Opening a pipe could wait for ever for its other end.
+  const int opened =
+      procFiles.Open("C:\\" + std::to_string(pipeEnds[0]), DosOpenMode::kRead, handle);
+  close(pipeEnds[1]);
+  close(pipeEnds[0]);
+  EXPECT_EQ(opened, 5);
+
+  // A terminal answers a read with the line it has, as DOS's console does; waiting to fill the
+  // buffer would hang.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  const std::string slave = fs::path(ptsname(master)).filename().string();
+  ASSERT_EQ(files_.Open("D:\\PTS\\" + slave, DosOpenMode::kRead, handle), 0);
+  ASSERT_EQ(write(master, "abc\n", 4), 4);
+  std::vector<uint8_t> buffer(1000, 0xFF);
+  size_t count = 0;
+  alarm(10);  // a read that waits for more ends the run instead of hanging it
+  ASSERT_EQ(files_.Read(handle, buffer, count), 0);
+  alarm(0);
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(files_.Close(handle), 0);
+  close(master);
+}
+
 TEST_F(HostDosFileSystemTest, InvalidHandlesGiveError6) {
   DosHandle closed = 0;
   ASSERT_EQ(files_.Open("C:\\TOP.TXT", DosOpenMode::kRead, closed), 0);
@@ -299,6 +335,45 @@ TEST_F(HostDosFileSystemTest, ReadOnlyFilesAreReportedAndRefusedForWriting) {
   std::string contents;
   EXPECT_EQ(ReadAll("C:\\LOCKED.TXT", contents), 0);
   EXPECT_EQ(contents, "keep");
+}
+
+TEST_F(HostDosFileSystemTest, TheKernelsRefusalToAnOrdinaryUserIsAccessDenied) {
+  // Root is refused by the mode bits above; here the kernel itself refuses. As root the check
+  // runs in a child that has become an ordinary user.
+  const fs::path locked = temp_.Write("c/locked.txt", "keep");
+  const fs::path open = temp_.Write("c/open.txt", "free");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(open, fs::perms::all);
+  fs::permissions(temp_.path(), fs::perms::all);
+  fs::permissions(Host(""), fs::perms::all);
+  auto check = [this]() {
+    DosHandle handle = 0;
+    DosFindState state;
+    DosFindData found;
+    if (files_.Open("C:\\LOCKED.TXT", DosOpenMode::kWrite, handle) != 5) return 1;
+    if (files_.Create("C:\\LOCKED.TXT", handle) != 5) return 2;
+    if (files_.FindFirst("C:\\LOCKED.TXT", 0, state, found) != 0) return 3;
+    if (found.attributes != (dos_attr::kReadOnly | dos_attr::kArchive)) return 4;
+    if (files_.FindFirst("C:\\OPEN.TXT", 0, state, found) != 0) return 5;
+    if (found.attributes != dos_attr::kArchive) return 6;
+    if (files_.Open("C:\\OPEN.TXT", DosOpenMode::kWrite, handle) != 0) return 7;
+    return files_.Close(handle) == 0 ? 0 : 8;
+  };
+  if (geteuid() != 0) {
+    EXPECT_EQ(check(), 0);
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    _exit(check());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadHostFile(locked), "keep");
 }
 
 TEST_F(HostDosFileSystemTest, TooManyOpenFilesGivesError4) {
