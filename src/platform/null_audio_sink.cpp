@@ -1,0 +1,25 @@
+#include "platform/null_audio_sink.h"
+
+namespace vocamire {
+
+namespace {
+constexpr int64_t kLeadNs = 15'000'000;  // as much as a device sink keeps queued
+}
+
+NullAudioSink::NullAudioSink(int rateHz, Clock* paceBy) : rateHz_(rateHz) {
+  if (paceBy != nullptr) pacer_.emplace(*paceBy, rateHz, kLeadNs);
+}
+
+void NullAudioSink::Write(std::span<const float> frames) {
+  if (pacer_) pacer_->Wrote(frames.size());
+}
+
+void NullAudioSink::Drain() {
+  if (pacer_) pacer_->Drain();
+}
+
+void NullAudioSink::Drop() {
+  if (pacer_) pacer_->Drop();
+}
+
+}  // namespace vocamire
