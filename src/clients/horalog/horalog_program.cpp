@@ -1,0 +1,68 @@
+#include "clients/horalog/horalog_program.h"
+
+#include <cstdio>
+
+#include "clients/horalog/talking_clock.h"
+#include "library/sound_library.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "sound/playback.h"
+
+namespace vocamire::horalog {
+
+namespace {
+constexpr size_t kAreaBytes = 65534;
+
+std::string StatusField(Status status) {
+  std::string field(5, ' ');
+  FormatNumber(field, status);
+  return field;
+}
+}  // namespace
+
+std::string TimeText(int hour, int minute, int second) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  return text;
+}
+
+HoralogProgram::HoralogProgram(Machine& machine, std::function<void(std::string_view)> printText)
+    : machine_(machine),
+      printText_(std::move(printText)),
+      soundArea_(kAreaBytes),
+      workArea_(kAreaBytes) {}
+
+int HoralogProgram::Run(std::string_view programPath) {
+  TimeOfDay now = machine_.clock().LocalTimeOfDay();
+  const std::string timeText = TimeText(now.hour, now.minute, now.second);
+
+  SoundLibrary library(machine_.files());
+  Status status = kStatusOk;
+  library.OpenLibrary(ProgramDirectory(programPath) + "Horalog.slb", status);
+  if (status != kStatusOk) {
+    printText_("Error " + StatusField(status) +
+               " opening library!  Horalog.slb must be in same directory as .exe.");
+    return 1;
+  }
+  printText_("Horalog! - " + timeText + "\r\n");
+
+  Playback playback(machine_);
+  bool failed = false;
+  SayTime(timeText, [&](const std::string& word) {
+    uint16_t length = 0;
+    Status wordStatus = kStatusOk;
+    library.LoadSound(word, workArea_, soundArea_, length, wordStatus);
+    if (wordStatus != kStatusOk) {
+      printText_("Error " + StatusField(wordStatus) + " opening library.");
+      failed = true;
+      return false;
+    }
+    playback.PlayClockSound(soundArea_, length);
+    return true;
+  });
+  Status closeStatus = kStatusOk;
+  library.CloseLibrary(closeStatus);
+  return failed ? 1 : 0;
+}
+
+}  // namespace vocamire::horalog

@@ -1,0 +1,72 @@
+// horalog: says the time of day once, on the PC speaker.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "clients/horalog/horalog_program.h"
+#include "platform/console_machine.h"
+#include "platform/host_arguments.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: horalog [--audio=...] [--volume=PERCENT]\n";
+
+void PrintHelp() {
+  std::printf(
+      "%s\n"
+      "Says the time of day on the speaker: \"Time\", the hour, the minutes, and AM or PM.\n"
+      "The words come from the library Horalog.slb, which must lie beside the program.\n"
+      "\n"
+      "Options:\n"
+      "%s"
+      "  --help             show this text\n"
+      "  --version          show the version\n",
+      kUsage, vocamire::kHostArgumentsHelp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vocamire;
+  AudioOptions options;
+  std::string error;
+  if (!AudioOptionsFromEnvironment(options, error)) {
+    std::fprintf(stderr, "horalog: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("horalog %s\n", VOCAMIRE_VERSION);
+      return 0;
+    }
+    switch (TakeHostArgument(arg, options, error)) {
+      case HostArgument::kTaken:
+        continue;
+      case HostArgument::kInvalid:
+        break;
+      case HostArgument::kNotHost:
+        error = "unknown argument " + std::string(arg);
+        break;
+    }
+    std::fprintf(stderr, "horalog: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+
+  // Keys typed while the clock speaks are left for the shell: the terminal is not touched.
+  std::unique_ptr<ConsoleMachine> machine = ConsoleMachine::Create(options, false, error);
+  if (!machine) {
+    std::fprintf(stderr, "horalog: %s\n", error.c_str());
+    return 1;
+  }
+  horalog::HoralogProgram program(*machine, [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  });
+  return program.Run(machine->files().ProgramPath());
+}
