@@ -1,0 +1,64 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace vocamire {
+
+struct FrontEndOptions {
+  // Off: only the 50 Hz input high-pass, openness always 1 (the plain comparator's input).
+  bool shape = true;
+  float gainDb = 9.0f;  // gain above the encoder's limit before clipping
+  bool gate = true;
+  float gateDb = 35.0f;  // frames this far below the loudest frame are silence
+  // The signal's peak and its loudest 10 ms frame level after the high-pass. A whole recording
+  // measures them first (MeasureFrontEndLevels); 0 tracks the largest seen so far, for live input.
+  float peak = 0.0f;
+  float loudestLevel = 0.0f;
+};
+
+struct FrontEndLevels {
+  float peak = 0.0f;
+  float loudestLevel = 0.0f;
+};
+
+// The high-passed signal's peak and loudest frame level, at the sample clock.
+FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples);
+
+// Prepares speech at the sample clock for a one-bit encoder: removes DC and rumble (50 Hz
+// high-pass), normalises, compresses syllables (gain from the 10 ms level smoothed over 30 ms,
+// square-root law, at most +20 dB), spreads the waveform's phase with all-pass sections (the
+// same spectrum with lower peaks, so less is lost at the one-bit limit), adds gain and clips to
+// -1..1, and applies the noise gate. Output per sample: the target level and the gate's openness
+// (0: the line must stay low; the target is then -1). The output runs a fixed number of samples
+// behind the input (kDelaySamples) because the compressor and the gate look ahead; Finish
+// delivers the rest. Not thread-safe.
+class SpeechFrontEnd {
+ public:
+  explicit SpeechFrontEnd(const FrontEndOptions& options);
+
+  void Push(std::span<const float> samples, std::vector<float>& target,
+            std::vector<float>& openness);
+  void Finish(std::vector<float>& target, std::vector<float>& openness);
+
+  static const int kDelaySamples;
+
+ private:
+  void EmitFrames(bool finishing, std::vector<float>& target, std::vector<float>& openness);
+  float FrameGain(std::ptrdiff_t frame, float loudest) const;
+
+  FrontEndOptions options_;
+  float outputGain_;
+  float hpState_[4] = {};
+  float allpassX_[8] = {};
+  float allpassY_[8] = {};
+  std::vector<float> levels_;   // every complete frame's level, from frame 0
+  std::vector<float> pending_;  // high-passed samples from the first frame not yet emitted on
+  size_t emittedFrames_ = 0;
+  double frameEnergy_ = 0.0;
+  int frameFill_ = 0;
+  float runningPeak_ = 0.0f;
+  float runningLoudest_ = 0.0f;
+};
+
+}  // namespace vocamire
