@@ -1,0 +1,175 @@
+#include "platform/audio_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakes/temp_dir.h"
+#include "platform/clock.h"
+
+namespace vocamire {
+namespace {
+
+using Backend = AudioOptions::Backend;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(AudioOptionsTest, ParsesBackends) {
+  struct Case {
+    const char* value;
+    bool ok;
+    Backend backend;
+    const char* wavPath;
+  };
+  const Case cases[] = {
+      {"device", true, Backend::kDevice, ""},
+      {"sdl", true, Backend::kDevice, ""},
+      {"default", true, Backend::kDevice, ""},
+      {"none", true, Backend::kNone, ""},
+      {"wav:out.wav", true, Backend::kWav, "out.wav"},
+      {"wav:/tmp/with space.wav", true, Backend::kWav, "/tmp/with space.wav"},
+      {"wav:wav:odd", true, Backend::kWav, "wav:odd"},
+      {"wav:", false, Backend::kNone, ""},
+      {"wav", false, Backend::kNone, ""},
+      {"", false, Backend::kNone, ""},
+      {"Device", false, Backend::kNone, ""},
+      {"pulse", false, Backend::kNone, ""},
+      {"none ", false, Backend::kNone, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("--audio=") + c.value);
+    AudioOptions options;
+    options.backend = Backend::kNone;
+    options.wavPath = "";
+    std::string error;
+    EXPECT_EQ(ParseAudioBackend(c.value, options, error), c.ok);
+    EXPECT_EQ(options.backend, c.backend);  // a failure leaves the options as they were
+    EXPECT_EQ(options.wavPath, c.wavPath);
+    EXPECT_EQ(error.empty(), c.ok) << error;
+  }
+}
+
+TEST(AudioOptionsTest, ParsesVolumes) {
+  struct Case {
+    const char* value;
+    bool ok;
+    int percent;
+  };
+  const Case cases[] = {
+      {"0", true, 0},     {"100", true, 100}, {"30", true, 30},    {"7%", true, 7},
+      {"007", true, 7},   {"101", false, 55}, {"1000", false, 55}, {"-1", false, 55},
+      {"", false, 55},    {"%", false, 55},   {"abc", false, 55},  {" 5", false, 55},
+      {"5.5", false, 55}, {"+5", false, 55},  {"50%%", false, 55}, {"99999999999", false, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("--volume=") + c.value);
+    AudioOptions options;
+    options.volumePercent = 55;
+    std::string error;
+    EXPECT_EQ(ParseVolume(c.value, options, error), c.ok);
+    EXPECT_EQ(options.volumePercent, c.percent);
+    EXPECT_EQ(error.empty(), c.ok) << error;
+  }
+}
+
+TEST(AudioOptionsTest, ReadsTheEnvironment) {
+  struct Case {
+    const char* value;  // null: unset
+    bool ok;
+    Backend backend;
+  };
+  const Case cases[] = {
+      {nullptr, true, Backend::kDevice},     {"", true, Backend::kDevice},
+      {"none", true, Backend::kNone},        {"wav:speech.wav", true, Backend::kWav},
+      {"speakers", false, Backend::kDevice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    ScopedEnvironment environment("VOCAMIRE_AUDIO", c.value);
+    AudioOptions options;
+    std::string error;
+    EXPECT_EQ(AudioOptionsFromEnvironment(options, error), c.ok);
+    EXPECT_EQ(options.backend, c.backend);
+    if (!c.ok) {
+      EXPECT_NE(error.find("VOCAMIRE_AUDIO"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(AudioOptionsTest, SilentSinkKeepsRealTimeOnlyWhenAsked) {
+  for (bool realTime : {false, true}) {
+    SCOPED_TRACE(realTime ? "real time" : "instant");
+    AudioOptions options;
+    options.backend = Backend::kNone;
+    VirtualClock clock;
+    std::string notice, error;
+    auto sink = OpenAudioSink(options, clock, realTime, notice, error);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(notice.empty());
+    EXPECT_EQ(sink->rateHz(), 48000);
+    sink->Write(std::vector<float>(48000, 0.0f));
+    sink->Drain();
+    EXPECT_EQ(clock.NowNs(), realTime ? 1'000'000'000 : 0);
+  }
+}
+
+TEST(AudioOptionsTest, WavBackendCreatesTheFileOrSaysWhyNot) {
+  testing::TempDir dir;
+  VirtualClock clock;
+  AudioOptions options;
+  options.backend = Backend::kWav;
+  options.wavPath = (dir.path() / "out.wav").string();
+  std::string notice, error;
+  auto sink = OpenAudioSink(options, clock, false, notice, error);
+  ASSERT_NE(sink, nullptr) << error;
+  EXPECT_TRUE(std::filesystem::exists(options.wavPath));
+
+  options.wavPath = (dir.path() / "missing" / "out.wav").string();
+  EXPECT_EQ(OpenAudioSink(options, clock, false, notice, error), nullptr);
+  EXPECT_NE(error.find(options.wavPath), std::string::npos) << error;
+}
+
+TEST(AudioOptionsTest, MissingDeviceGivesANoticeAndASilentSinkThatKeepsTime) {
+  // A driver that cannot exist: the same path as a machine without any sound server.
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+  AudioOptions options;
+  VirtualClock clock;
+  std::string notice, error;
+  auto sink = OpenAudioSink(options, clock, false, notice, error);
+  ASSERT_NE(sink, nullptr);
+  EXPECT_TRUE(error.empty());
+  EXPECT_EQ(notice.rfind("No audio device (", 0), 0u) << notice;
+  EXPECT_NE(notice.find("): playing silently."), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\n'), std::string::npos);
+  sink->Write(std::vector<float>(24000, 0.0f));
+  sink->Drain();
+  EXPECT_EQ(clock.NowNs(), 500'000'000);  // real time, whatever was asked
+}
+
+}  // namespace
+}  // namespace vocamire
