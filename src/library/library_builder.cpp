@@ -1,5 +1,7 @@
 #include "library/library_builder.h"
 
+#include <algorithm>
+
 #include "library/codec.h"
 #include "library/library_format.h"
 
@@ -32,9 +34,13 @@ std::vector<uint8_t> LibraryBuilder::Build() const {
   const auto indexOffset =
       index_.empty() ? uint32_t{0} : static_cast<uint32_t>(kHeaderBytes + records_.size());
   auto header = MakeLibraryHeader(indexOffset);
-  std::vector<uint8_t> file(header.begin(), header.end());
-  file.insert(file.end(), records_.begin(), records_.end());
-  for (const auto& [name, recordOffset] : index_) AppendIndexEntry(file, name, recordOffset);
+  std::vector<uint8_t> index;
+  for (const auto& [name, recordOffset] : index_) AppendIndexEntry(index, name, recordOffset);
+  // Sized once and copied into place (growing it piecemeal trips GCC 12's bounds warnings).
+  std::vector<uint8_t> file(kHeaderBytes + records_.size() + index.size());
+  auto at = std::copy(header.begin(), header.end(), file.begin());
+  at = std::copy(records_.begin(), records_.end(), at);
+  std::copy(index.begin(), index.end(), at);
   return file;
 }
 
