@@ -43,12 +43,9 @@ bool ParseVolume(std::string_view value, AudioOptions& options, std::string& err
   if (digits.ends_with('%')) digits.remove_suffix(1);
   int percent = 0;
   bool valid = !digits.empty() && digits.size() <= 3;
-  for (char c : digits) {
-    if (c < '0' || c > '9') {
-      valid = false;
-      break;
-    }
-    percent = percent * 10 + (c - '0');
+  for (size_t i = 0; valid && i < digits.size(); ++i) {
+    valid = digits[i] >= '0' && digits[i] <= '9';
+    percent = percent * 10 + (digits[i] - '0');
   }
   if (!valid || percent > 100) {
     error = "volume '" + std::string(value) + "' is not a whole number from 0 to 100";
