@@ -4,8 +4,8 @@
 // positions tell when the sound stopped. Each iteration's manual time is that latency, an upper
 // bound by the capture path's own latency (about one capture buffer). Skips without a device.
 //
-//   pulseaudio -n --exit-idle-time=-1 --load="module-null-sink sink_name=nul rate=48000" \
-//       --load=module-native-protocol-unix &
+//   pulseaudio -n --exit-idle-time=-1 --load=module-native-protocol-unix
+//       --load="module-null-sink sink_name=nul rate=48000" &      (one command line)
 //   pactl set-default-sink nul && pactl set-default-source nul.monitor
 //   SDL_AUDIODRIVER=pulseaudio keystop_latency_bench --benchmark_repetitions=20
 #include <SDL.h>

@@ -24,6 +24,9 @@ class AudioSink {
   // Key-stop: what is playing fades out over about 2 ms and the rest of the queue is dropped,
   // as fast as the device allows. Offline sinks keep everything written.
   virtual void Drop() = 0;
+  // The first failure to hand audio on (a WAV file that could not be written), empty when
+  // there was none. A real-time device never fails this way: it falls silent instead.
+  virtual std::string error() const { return {}; }
 };
 
 // Every output frame kept in memory: the headless machine's recorder.

@@ -112,6 +112,7 @@ void Speaker::WaitNs(int64_t durationNs) {
 void Speaker::Drain() { sink_.Drain(); }
 
 void Speaker::Cut() {
+  EndToneSpan();
   int fadeFrames = model_.rateHz() * kFadeMs / 1000;
   model_.StartFade(fadeFrames);
   Wait(static_cast<uint64_t>(kFadeMs) * SpeakerModel::kTimerHz / 1000);

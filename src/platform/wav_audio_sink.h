@@ -38,7 +38,7 @@ class WavAudioSink final : public AudioSink {
   // written since Create was lost; later calls repeat the answer.
   bool Close(std::string& error);
   // The first failure to write, empty while every frame has reached the file.
-  const std::string& error() const { return error_; }
+  std::string error() const override { return error_; }
   uint64_t framesWritten() const { return frames_; }
 
  private:

@@ -51,7 +51,8 @@ TEST_F(SoundFileTest, LoadsAtMost65535Bytes) {
     LoadSoundFile(*files, "C:\\SOUND.VMR", length, area, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(length, c.expectedLength);
-    EXPECT_TRUE(std::equal(area.begin(), area.begin() + length, data.begin()));
+    EXPECT_TRUE(std::equal(area.begin(), area.begin() + length,
+                           reinterpret_cast<const uint8_t*>(data.data())));
     // Nothing beyond the 65535 bytes read is touched.
     EXPECT_EQ(area[65535], 0xEE);
   }

@@ -61,7 +61,7 @@ TEST(ExportCommandTest, FullImageLastsExactly31637Seconds) {
   const uint64_t counts = 65535ull * 576;
   const uint64_t expected = (counts * 48000 + 1193182 - 1) / 1193182;
   EXPECT_EQ(WavFrames(wav), expected);
-  EXPECT_EQ(expected, 1518556u);
+  EXPECT_EQ(expected, 1518555u);
 }
 
 TEST(ExportCommandTest, RefusesWhatItCannotUse) {

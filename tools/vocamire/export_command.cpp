@@ -46,8 +46,9 @@ int RunExport(std::span<const std::string_view> args) {
   VirtualClock clock;
   std::string notice;
   std::unique_ptr<AudioSink> sink = OpenAudioSink(options, clock, false, notice, error);
-  if (!sink) return Failure("export", "cannot write " + options.wavPath + ": " + error);
+  if (!sink) return Failure("export", error);
 
+  AudioSink* output = sink.get();
   HeadlessMachine::Options machineOptions;
   machineOptions.volume = options.volume();
   machineOptions.sink = std::move(sink);
@@ -55,6 +56,9 @@ int RunExport(std::span<const std::string_view> args) {
     HeadlessMachine machine(std::move(machineOptions));
     Playback playback(machine);
     playback.PlaySound(area, static_cast<uint16_t>(length - 1));
+    if (std::string failure = output->error(); !failure.empty()) {
+      return Failure("export", failure);
+    }
   }
   return 0;
 }
