@@ -80,7 +80,7 @@ TEST(ExportCommandTest, RefusesWhatItCannotUse) {
       {"empty file", "export " + empty.string() + " " + (dir.path() / "x.wav").string(), 1,
        "empty"},
       {"unwritable output", "export " + good.string() + " " + (dir.path() / "no/x.wav").string(), 1,
-       "cannot write"},
+       "Cannot create WAV file"},
       {"one name only", "export " + good.string(), 2, "name a sound file"},
       {"unknown option", "export --fast " + good.string() + " x.wav", 2, "unknown option"},
       {"play missing file", "play --audio=none " + (dir.path() / "NONE.VMR").string(), 1,
