@@ -15,6 +15,9 @@ constexpr double kDenominatorExpansion = 0.6;
 // White-noise correction: the model's spectrum never falls more than about 30 dB below its
 // energy, so the weighting never demands precision where the speech has none.
 constexpr double kNoiseFloor = 1e-3;
+// The drift penalty: error below about 100 Hz weighs 16 times its share of the plain error.
+constexpr double kDriftHz = 100.0;
+constexpr float kDriftWeight = 16.0f;
 
 const std::array<double, kWindowSamples>& HannWindow() {
   static const std::array<double, kWindowSamples> window = [] {
@@ -82,6 +85,12 @@ std::array<std::array<float, 5>, 2> NoiseShapeSections() {
   return sections;
 }
 
+DriftPenalty DriftPenaltyShape() {
+  return {static_cast<float>(1.0 -
+                             std::exp(-2 * std::numbers::pi * kDriftHz / sample_clock::kSampleHz)),
+          kDriftWeight};
+}
+
 void HopWindow(std::span<const float> analysis, int64_t hopStart, std::span<float> window) {
   for (size_t i = 0; i < window.size(); ++i) {
     int64_t at = hopStart + kWindowOffset + static_cast<int64_t>(i);
@@ -96,6 +105,8 @@ double WeightedErrorEnergy(std::span<const float> target, std::span<const float>
   const auto shape = NoiseShapeSections();
   std::array<float, kOrder> e{}, v{};
   float s[4] = {};
+  float drift = 0.0f;
+  const DriftPenalty penalty = DriftPenaltyShape();
   Filter filter;
   std::array<float, kWindowSamples> window{};
   double energy = 0.0;
@@ -117,7 +128,8 @@ double WeightedErrorEnergy(std::span<const float> target, std::span<const float>
     float w2 = b[0] * w1 + s[2];
     s[2] = b[1] * w1 - b[3] * w2 + s[3];
     s[3] = b[2] * w1 - b[4] * w2;
-    energy += static_cast<double>(w2) * w2;
+    drift += penalty.coefficient * (err - drift);
+    energy += static_cast<double>(w2) * w2 + static_cast<double>(penalty.weight * drift) * drift;
     for (int k = kOrder - 1; k > 0; --k) {
       e[k] = e[k - 1];
       v[k] = v[k - 1];

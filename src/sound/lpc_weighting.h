@@ -34,6 +34,15 @@ Filter ComputeFilter(std::span<const float> window);
 // The low-pass part: two second-order sections (b0, b1, b2, a1, a2 each).
 std::array<std::array<float, 5>, 2> NoiseShapeSections();
 
+// The error's slow part (a one-pole low-pass) weighted on its own: the pole-zero weighting
+// follows the speech's envelope, which is low at the lowest frequencies, so without it the
+// search would let the line's mean wander, which the speaker plays as thumps.
+struct DriftPenalty {
+  float coefficient;  // the low-pass's step
+  float weight;
+};
+DriftPenalty DriftPenaltyShape();
+
 // The weighted error energy of a bit sequence (0 = -1, 1 = +1) against the target, with the
 // weighting computed from analysis (the speech without the gate's offset). The trellis search
 // minimises exactly this.

@@ -13,6 +13,9 @@ bool FrameLoud(std::span<const float> levels, std::ptrdiff_t frame, float thresh
 }  // namespace
 
 bool FrameOpen(std::span<const float> levels, std::ptrdiff_t frame, float threshold) {
+  // Before the start and after the end the line rests low, so a sound that starts or ends
+  // loud still fades.
+  if (frame < 0 || frame >= static_cast<std::ptrdiff_t>(levels.size())) return false;
   for (std::ptrdiff_t j = frame - kHoldFrames; j <= frame + kOpenEarlyFrames; ++j) {
     if (FrameLoud(levels, j, threshold)) return true;
   }

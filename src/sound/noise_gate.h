@@ -21,7 +21,8 @@ constexpr int kFadeSamples = 2 * kFrameSamples;
 constexpr int kLookaheadFrames =
     kOpenEarlyFrames + (kFadeSamples + kFrameSamples - 1) / kFrameSamples;
 
-// levels: frame levels from frame 0 on; frames past the end and before the start are silent.
+// levels: frame levels from frame 0 on. Frames before the start and past the end are closed
+// (the line rests low there).
 bool FrameOpen(std::span<const float> levels, std::ptrdiff_t frame, float threshold);
 
 // Openness of the samples of one frame, written to out (at most kFrameSamples values):

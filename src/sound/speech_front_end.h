@@ -8,7 +8,7 @@ namespace vocamire {
 struct FrontEndOptions {
   // Off: only the 50 Hz input high-pass, openness always 1 (the plain comparator's input).
   bool shape = true;
-  float gainDb = 9.0f;  // gain above the encoder's limit before clipping
+  float gainDb = 5.0f;  // gain above the encoder's limit before clipping
   bool gate = true;
   float gateDb = 35.0f;  // frames this far below the loudest frame are silence
   // The signal's peak and its loudest 10 ms frame level after the high-pass. A whole recording

@@ -15,7 +15,8 @@ constexpr double kDead = std::numeric_limits<double>::infinity();
 TrellisEncoder::TrellisEncoder(const TrellisOptions& options)
     : survivors_(std::clamp(options.survivors, 1, kMaxSurvivors)),
       delay_(std::clamp(options.decisionDelay, 0, kMaxDecisionDelay)),
-      shape_(lpc_weighting::NoiseShapeSections()) {
+      shape_(lpc_weighting::NoiseShapeSections()),
+      drift_(lpc_weighting::DriftPenaltyShape()) {
   filter_.num[0] = 1.0f;
   filter_.den[0] = 1.0f;
   gain_ = shape_[0][0] * shape_[1][0];
@@ -125,8 +126,12 @@ void TrellisEncoder::Step(float x, bool forced, std::vector<uint8_t>& bits) {
     for (int bit = 0; bit < 2; ++bit) {
       int id = 2 * i + bit;
       if (cost == kDead || (forced && bit == 1)) continue;
-      float w = base[i] + gain_ * (x - (bit ? 1.0f : -1.0f));
-      candidate[id] = cost + static_cast<double>(w) * w;
+      float err = x - (bit ? 1.0f : -1.0f);
+      float w = base[i] + gain_ * err;
+      const float drift = paths_[static_cast<size_t>(i)].drift;
+      float d = drift + drift_.coefficient * (err - drift);
+      candidate[id] =
+          cost + static_cast<double>(w) * w + static_cast<double>(drift_.weight * d) * d;
       index[count++] = id;
     }
   }
@@ -155,6 +160,7 @@ void TrellisEncoder::Step(float x, bool forced, std::vector<uint8_t>& bits) {
     to.v[0] = vn;
     std::memcpy(to.e + 1, from.e, sizeof(float) * (kOrder - 1));
     std::memcpy(to.v + 1, from.v, sizeof(float) * (kOrder - 1));
+    to.drift = from.drift + drift_.coefficient * (err - from.drift);
     to.history = (from.history << 1) | static_cast<uint64_t>(bit);
     nextCosts_[static_cast<size_t>(j)] = candidate[id] - best;
   }

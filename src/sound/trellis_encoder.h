@@ -41,6 +41,7 @@ class TrellisEncoder {
     float e[lpc_weighting::kOrder];  // past errors, newest first
     float v[lpc_weighting::kOrder];  // past pole-zero outputs, newest first
     float s[4];                      // the low-pass sections' states
+    float drift;                     // the error's slow part
     uint64_t history;                // the newest bit in bit 0
   };
 
@@ -53,6 +54,7 @@ class TrellisEncoder {
   lpc_weighting::Filter filter_;
   std::array<std::array<float, 5>, 2> shape_;
   float gain_;  // the weighted error's dependence on the current sample's error
+  lpc_weighting::DriftPenalty drift_;
 
   std::vector<float> target_;    // from sample base_ on
   std::vector<float> analysis_;  // the same span, without the gate's offset
