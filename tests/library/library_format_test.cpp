@@ -124,10 +124,7 @@ TEST(LibraryFormatTest, CheckNamesEachDamageWithItsOffset) {
        },
        [](const LibraryWalk& w, const Bytes&) { return w.indexEntryOffsets[1]; }, "index mark"},
       {"record offset cut off",
-       [](Bytes b, const LibraryWalk&) {
-         b.resize(b.size() - 2);
-         return b;
-       },
+       [](Bytes b, const LibraryWalk&) { return Bytes(b.begin(), b.end() - 2); },
        [](const LibraryWalk& w, const Bytes&) { return w.indexEntryOffsets[2]; }, "record offset"},
       {"bad record mark",
        [](Bytes b, const LibraryWalk& w) {
