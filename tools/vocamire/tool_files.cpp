@@ -61,6 +61,15 @@ std::string DescribeStatus(Status status) {
     case -7:
       words = "entry of the wrong kind";
       break;
+    case -8:
+      words = "does not fit a library entry";
+      break;
+    case 2:
+      words = "bad entry name";
+      break;
+    case 255:
+      words = "library header not written whole";
+      break;
     default:
       words = "error";
       break;
