@@ -67,8 +67,10 @@ TEST(HoralogCommandTest, SpeaksTheTimeOfDayFromItsOwnFolder) {
   testing::TempDir dir;
   const std::string wav = (dir.path() / "said.wav").string();
   // Run from another folder: the library is found beside the program, not here.
+  // faketime preloads itself ahead of everything, which a sanitizer build must be told to allow.
   auto result =
-      RunCommand("cd " + ShellQuote(dir.path().string()) + " && faketime '2026-03-01 13:40:00' " +
+      RunCommand("cd " + ShellQuote(dir.path().string()) +
+                 " && ASAN_OPTIONS=verify_asan_link_order=0 faketime '2026-03-01 13:40:00' " +
                  ShellQuote(ProgramPath("horalog")) + " --audio=wav:" + ShellQuote(wav));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(result.out.rfind("Horalog! - 13:40:0", 0), 0u) << result.out;

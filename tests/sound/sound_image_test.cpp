@@ -1,7 +1,6 @@
 #include "sound/sound_image.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +77,6 @@ TEST_F(SoundFileTest, FailuresGiveTheirStatusAndLeaveLengthAlone) {
 TEST_F(SoundFileTest, ReadOnlyFileIsRefusedForLoadingButCanBeRead) {
   std::filesystem::path path = dir.Write("LOCKED.VMR", "abc");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  if (geteuid() == 0) GTEST_SKIP() << "root may write to any file";
   uint16_t length = 5;
   Status status = 0;
   LoadSoundFile(*files, "C:\\LOCKED.VMR", length, area, status);
