@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   using namespace vocamire::cli;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {
+    std::fprintf(stderr, "vocamire: name a command\n");
     PrintOverview(stderr);
     return 2;
   }
