@@ -1,0 +1,127 @@
+// vocamire import, run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "fakes/run_command.h"
+#include "fakes/temp_dir.h"
+
+namespace vocamire {
+namespace {
+
+using testing::ProgramPath;
+using testing::RunCommand;
+using testing::ShellQuote;
+
+std::string Vocamire() { return ShellQuote(ProgramPath("vocamire")); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// A 16-bit mono WAV: silence, a tone burst of toneSeconds, silence.
+std::string ToneWav(int rateHz, double silenceSeconds, double toneSeconds) {
+  std::vector<int16_t> samples;
+  auto silence = static_cast<size_t>(silenceSeconds * rateHz);
+  samples.assign(silence, 0);
+  for (size_t i = 0; i < static_cast<size_t>(toneSeconds * rateHz); ++i) {
+    double t = static_cast<double>(i) / rateHz;
+    samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * t)));
+  }
+  samples.insert(samples.end(), silence, 0);
+  std::string wav = "RIFF";
+  Put(wav, static_cast<uint32_t>(36 + 2 * samples.size()), 4);
+  wav += "WAVEfmt ";
+  Put(wav, 16, 4);
+  Put(wav, 1, 2);
+  Put(wav, 1, 2);
+  Put(wav, static_cast<uint32_t>(rateHz), 4);
+  Put(wav, static_cast<uint32_t>(2 * rateHz), 4);
+  Put(wav, 2, 2);
+  Put(wav, 16, 2);
+  wav += "data";
+  Put(wav, static_cast<uint32_t>(2 * samples.size()), 4);
+  for (int16_t s : samples) Put(wav, static_cast<uint16_t>(s), 2);
+  return wav;
+}
+
+TEST(ImportCommandTest, WritesTheWholeDurationOrTrimsToTheSound) {
+  testing::TempDir dir;
+  auto in = dir.Write("word.wav", ToneWav(22050, 0.3, 0.3));
+  auto whole = dir.path() / "WHOLE.VMR";
+  auto trimmed = dir.path() / "TRIMMED.VMR";
+  auto result = RunCommand(Vocamire() + " import " + ShellQuote(in.string()) + " " +
+                           ShellQuote(whole.string()));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.err.empty()) << "quiet when not on a terminal: " << result.err;
+  // 0.9 s at 2071.5 bytes a second.
+  EXPECT_NEAR(static_cast<double>(ReadFile(whole).size()), 0.9 * 2071.5, 2.0);
+
+  result = RunCommand(Vocamire() + " import --trim " + ShellQuote(in.string()) + " " +
+                      ShellQuote(trimmed.string()));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::string image = ReadFile(trimmed);
+  // The burst, the gate's 20 ms early opening and its 60 ms hold: well under 0.5 s.
+  EXPECT_GT(image.size(), 0.3 * 2071.5);
+  EXPECT_LT(image.size(), 0.45 * 2071.5);
+  EXPECT_NE(image.front(), '\0');
+  EXPECT_NE(image.back(), '\0');
+}
+
+TEST(ImportCommandTest, CutsWhatASoundFileCannotHoldWithAWarning) {
+  testing::TempDir dir;
+  auto in = dir.Write("long.wav", ToneWav(8000, 0.0, 33.0));
+  auto out = dir.path() / "LONG.VMR";
+  auto result = RunCommand(Vocamire() + " import --method=comparator " + ShellQuote(in.string()) +
+                           " " + ShellQuote(out.string()));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("warning"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadFile(out).size(), 65535u);
+}
+
+TEST(ImportCommandTest, RefusesWhatItCannotUse) {
+  testing::TempDir dir;
+  auto good = dir.Write("good.wav", ToneWav(16000, 0.0, 0.05));
+  auto silent = dir.Write("silent.wav", ToneWav(16000, 0.2, 0.0));
+  // A RIFF/WAVE header and then only a chunk that is neither format nor data.
+  auto garbage = dir.Write("garbage.wav", std::string("RIFF\x14\0\0\0WAVEjunk\4\0\0\0abcd", 24));
+  std::string out = ShellQuote((dir.path() / "OUT.VMR").string());
+  struct Case {
+    const char* name;
+    std::string args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing file", (dir.path() / "none.wav").string() + " " + out, 1, "cannot open"},
+      {"not a WAV file", garbage.string() + " " + out, 1, "no format chunk"},
+      {"nothing but silence", "--trim " + silent.string() + " " + out, 1, "nothing above"},
+      {"unwritable output", good.string() + " " + (dir.path() / "no/OUT.VMR").string(), 1,
+       "OUT.VMR"},
+      {"unknown method", "--method=delta " + good.string() + " " + out, 2, "unknown method"},
+      {"bad gain", "--gain=loud " + good.string() + " " + out, 2, "--gain"},
+      {"bad gate", "--gate=0 " + good.string() + " " + out, 2, "--gate"},
+      {"one name only", good.string(), 2, "name a WAV file"},
+      {"unknown option", "--fast " + good.string() + " " + out, 2, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = RunCommand(Vocamire() + " import " + c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace vocamire
