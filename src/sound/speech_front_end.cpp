@@ -35,16 +35,20 @@ float HighPass(const Biquad& shape, float* state, float x) {
 
 }  // namespace
 
+const float SpeechFrontEnd::kPreEmphasis = 0.9f;
 const int SpeechFrontEnd::kDelaySamples = (noise_gate::kLookaheadFrames + 1) * kFrame;
 
 FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples) {
   Biquad hp = InputHighPass();
   float state[2] = {};
+  float previous = 0.0f;
   FrontEndLevels levels;
   double energy = 0.0;
   int fill = 0;
   for (float x : samples) {
-    float y = HighPass(hp, state, x);
+    float h = HighPass(hp, state, x);
+    float y = h - SpeechFrontEnd::kPreEmphasis * previous;
+    previous = h;
     levels.peak = std::max(levels.peak, std::fabs(y));
     energy += static_cast<double>(y) * y;
     if (++fill == kFrame) {
@@ -68,7 +72,10 @@ void SpeechFrontEnd::Push(std::span<const float> samples, std::vector<float>& ta
                           std::vector<float>& openness) {
   static const Biquad hp = InputHighPass();
   for (float x : samples) {
-    float y = HighPass(hp, hpState_, x);
+    float h = HighPass(hp, hpState_, x);
+    // The plain comparator is the hardware's: only the high-pass.
+    float y = options_.shape ? h - kPreEmphasis * preEmphasisState_ : h;
+    preEmphasisState_ = h;
     pending_.push_back(y);
     runningPeak_ = std::max(runningPeak_, std::fabs(y));
     frameEnergy_ += static_cast<double>(y) * y;

@@ -8,11 +8,12 @@ namespace vocamire {
 struct FrontEndOptions {
   // Off: only the 50 Hz input high-pass, openness always 1 (the plain comparator's input).
   bool shape = true;
-  float gainDb = 5.0f;  // gain above the encoder's limit before clipping
+  float gainDb = 9.0f;  // gain above the encoder's limit before clipping
   bool gate = true;
   float gateDb = 35.0f;  // frames this far below the loudest frame are silence
-  // The signal's peak and its loudest 10 ms frame level after the high-pass. A whole recording
-  // measures them first (MeasureFrontEndLevels); 0 tracks the largest seen so far, for live input.
+  // The signal's peak and its loudest 10 ms frame level after the high-pass and pre-emphasis. A
+  // whole recording measures them first (MeasureFrontEndLevels); 0 tracks the largest seen so far,
+  // for live input.
   float peak = 0.0f;
   float loudestLevel = 0.0f;
 };
@@ -22,14 +23,14 @@ struct FrontEndLevels {
   float loudestLevel = 0.0f;
 };
 
-// The high-passed signal's peak and loudest frame level, at the sample clock.
+// The peak and loudest frame level of the signal as the front end sees it, at the sample clock.
 FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples);
 
 // Prepares speech at the sample clock for a one-bit encoder: removes DC and rumble (50 Hz
-// high-pass), normalises, compresses syllables (gain from the 10 ms level smoothed over 30 ms,
-// square-root law, at most +20 dB), spreads the waveform's phase with all-pass sections (the
-// same spectrum with lower peaks, so less is lost at the one-bit limit), adds gain and clips to
-// -1..1, and applies the noise gate. Output per sample: the target level and the gate's openness
+// high-pass), pre-emphasises, normalises, compresses syllables (gain from the 10 ms level smoothed
+// over 30 ms, square-root law, at most +20 dB), spreads the waveform's phase with all-pass sections
+// (the same spectrum with lower peaks, so less is lost at the one-bit limit), adds gain and clips
+// to -1..1, and applies the noise gate. Output per sample: the target level and the gate's openness
 // (0: the line must stay low; the target is then -1). The output runs a fixed number of samples
 // behind the input (kDelaySamples) because the compressor and the gate look ahead; Finish
 // delivers the rest. Not thread-safe.
@@ -42,6 +43,11 @@ class SpeechFrontEnd {
   void Finish(std::vector<float>& target, std::vector<float>& openness);
 
   static const int kDelaySamples;
+  // y[n] = x[n] - kPreEmphasis x[n - 1], about +6 dB per octave from 1 kHz up: the one-bit noise
+  // floor is nearly flat, so the weaker upper formants and the consonants are lifted above it.
+  // Clipping speech after differentiating it keeps far more of it intelligible than clipping it
+  // as it is; the scored words gained about half again with it.
+  static const float kPreEmphasis;
 
  private:
   void EmitFrames(bool finishing, std::vector<float>& target, std::vector<float>& openness);
@@ -49,7 +55,8 @@ class SpeechFrontEnd {
 
   FrontEndOptions options_;
   float outputGain_;
-  float hpState_[4] = {};
+  float hpState_[2] = {};
+  float preEmphasisState_ = 0.0f;
   float allpassX_[8] = {};
   float allpassY_[8] = {};
   std::vector<float> levels_;   // every complete frame's level, from frame 0
