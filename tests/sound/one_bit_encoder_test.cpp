@@ -205,6 +205,32 @@ TEST(OneBitEncoderTest, DecisionDelayGivesOneSearchedSequenceThatLateAndClose) {
   }
 }
 
+TEST(OneBitEncoderTest, LiveInputArrivesInPiecesAndKeepsSilenceLow) {
+  // A microphone: nothing is known in advance, levels are tracked as they come.
+  std::vector<float> sound = Vowel(0.2, 0.15);
+  OneBitStreamEncoder encoder(kRate, EncoderOptions{});
+  std::vector<uint8_t> bits;
+  const size_t chunk = kRate / 100;
+  size_t fed = 0;
+  for (; fed < sound.size(); fed += chunk) {
+    size_t n = std::min(chunk, sound.size() - fed);
+    encoder.Push(std::span<const float>(sound).subspan(fed, n), bits);
+    // It runs a bounded distance behind the input (the look-aheads and the decision delay).
+    double behind = sample_clock::SecondsForSamples(Resampler::OutputCount(fed + n, kRate)) -
+                    sample_clock::SecondsForSamples(bits.size());
+    EXPECT_LT(behind, 0.1);
+  }
+  encoder.Finish(bits);
+  ASSERT_EQ(bits.size(), Resampler::OutputCount(sound.size(), kRate));
+  size_t edge = static_cast<size_t>(0.09 * sample_clock::kSampleHz);
+  EXPECT_EQ(std::count(bits.begin(), bits.begin() + edge, 1), 0);
+  EXPECT_EQ(std::count(bits.end() - edge, bits.end(), 1), 0);
+  size_t middle = bits.size() / 2;
+  size_t ones = std::count(bits.begin() + middle - 500, bits.begin() + middle + 500, 1);
+  EXPECT_GT(ones, 300u);
+  EXPECT_LT(ones, 700u);
+}
+
 TEST(OneBitEncoderTest, PacksTheFirstSampleIntoTheTopBitAndPadsLow) {
   const std::vector<uint8_t> bits = {1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1};
   EXPECT_EQ(PackBits(bits), (std::vector<uint8_t>{0x81, 0x60}));
