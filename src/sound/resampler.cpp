@@ -27,6 +27,7 @@ double BesselI0(double x) {
 }  // namespace
 
 Resampler::Resampler(int inputRateHz) {
+  inputRateHz = std::max(inputRateHz, 1);
   stepNum_ = static_cast<uint64_t>(inputRateHz) * sample_clock::kDivisor;
   stepDen_ = sample_clock::kTimerHz;
   double ratio = sample_clock::kSampleHz / inputRateHz;
@@ -114,6 +115,7 @@ std::vector<float> Resampler::Convert(std::span<const float> input, int inputRat
 }
 
 uint64_t Resampler::OutputCount(uint64_t inputSamples, int inputRateHz) {
+  inputRateHz = std::max(inputRateHz, 1);
   uint64_t stepNum = static_cast<uint64_t>(inputRateHz) * sample_clock::kDivisor;
   return (inputSamples * sample_clock::kTimerHz + stepNum - 1) / stepNum;
 }

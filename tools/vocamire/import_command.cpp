@@ -147,9 +147,13 @@ int RunImport(std::span<const std::string_view> args) {
 
   const double seconds = static_cast<double>(audio.samples.size()) / audio.rateHz;
   const double maxSeconds = sample_clock::SecondsForSamples(kMaxSamples);
-  if (seconds > maxSeconds + (trim ? kTrimSlackSeconds : 0.0)) {
-    audio.samples.resize(
-        static_cast<size_t>((maxSeconds + (trim ? kTrimSlackSeconds : 0.0)) * audio.rateHz) + 1);
+  // Encoding more than a sound file can hold is wasted work; trimming may still drop some of
+  // the start, so it keeps a few seconds more.
+  const double keptSeconds = maxSeconds + (trim ? kTrimSlackSeconds : 0.0);
+  bool cut = false;
+  if (seconds > keptSeconds) {
+    audio.samples.resize(static_cast<size_t>(keptSeconds * audio.rateHz) + 1);
+    cut = true;
   }
 
   ProgressBar bar(isatty(STDERR_FILENO) != 0 && seconds > 2.0);
@@ -160,11 +164,14 @@ int RunImport(std::span<const std::string_view> args) {
   std::span<const uint8_t> image = packed;
   if (trim) image = TrimLowBytes(image);
   if (image.size() > sample_clock::kMaxLength) {
+    image = image.first(sample_clock::kMaxLength);
+    cut = true;
+  }
+  if (cut) {
     std::fprintf(stderr,
                  "vocamire import: warning: %s lasts %.1f s; a sound file holds %.1f s, the "
                  "rest is left out\n",
                  inName.c_str(), seconds, maxSeconds);
-    image = image.first(sample_clock::kMaxLength);
   }
   if (image.empty()) return Failure("import", inName + ": nothing above the gate to keep");
 
