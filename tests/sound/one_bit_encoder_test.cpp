@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sound/comparator_encoder.h"
+#include "sound/encoded_bit_source.h"
 #include "sound/lpc_weighting.h"
 #include "sound/sample_clock.h"
 
@@ -229,6 +230,29 @@ TEST(OneBitEncoderTest, LiveInputArrivesInPiecesAndKeepsSilenceLow) {
   size_t ones = std::count(bits.begin() + middle - 500, bits.begin() + middle + 500, 1);
   EXPECT_GT(ones, 300u);
   EXPECT_LT(ones, 700u);
+}
+
+TEST(OneBitEncoderTest, RecordedAudioHeardTickByTickIsTheLiveEncodingThenLow) {
+  WavAudio audio;
+  audio.rateHz = kRate;
+  audio.channels = 1;
+  audio.bitsPerSample = 16;
+  audio.samples = Vowel(0.1, 0.05);
+  // What the live encoder gives when a microphone hands it 10 ms at a time.
+  OneBitStreamEncoder live(kRate, EncoderOptions{});
+  std::vector<uint8_t> expected;
+  for (size_t at = 0; at < audio.samples.size(); at += kRate / 100) {
+    size_t n = std::min<size_t>(kRate / 100, audio.samples.size() - at);
+    live.Push(std::span<const float>(audio.samples).subspan(at, n), expected);
+  }
+  live.Finish(expected);
+  ASSERT_GT(std::count(expected.begin(), expected.end(), 1), 300);
+
+  EncodedBitSource source(audio, EncoderOptions{});
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(source.NextBit(), expected[i] != 0) << i;
+  }
+  for (int i = 0; i < 1000; ++i) ASSERT_FALSE(source.NextBit()) << "low after the end";
 }
 
 TEST(OneBitEncoderTest, PacksTheFirstSampleIntoTheTopBitAndPadsLow) {
