@@ -4,44 +4,20 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 
 namespace vocamire {
 namespace {
 
 using testing::ProgramPath;
+using testing::ReadFile;
 using testing::RunCommand;
 using testing::ShellQuote;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The 16-bit samples of a mono WAV's data chunk.
-std::vector<int16_t> WavSamples(const std::string& wav) {
-  size_t at = 12;
-  while (at + 8 <= wav.size()) {
-    uint32_t size = 0;
-    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<uint8_t>(wav[at + 4 + i]);
-    if (wav.compare(at, 4, "data") == 0) {
-      std::vector<int16_t> samples(std::min<size_t>(size, wav.size() - at - 8) / 2);
-      for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(wav[at + 8 + 2 * i]) |
-                                          static_cast<uint8_t>(wav[at + 9 + 2 * i]) << 8);
-      }
-      return samples;
-    }
-    at += 8 + size + (size & 1);
-  }
-  return {};
-}
 
 std::string Recording(const std::string& word) {
   return ReadFile(std::filesystem::path(VOCAMIRE_SOURCE_DIR) / "content/speech/horalog" /
@@ -86,8 +62,8 @@ TEST(HoralogCommandTest, SpeaksTheTimeOfDayFromItsOwnFolder) {
                        ShellQuote(joined.string()) + " " + ShellQuote(expectedWav))
                 .exitCode,
             0);
-  std::vector<int16_t> said = WavSamples(ReadFile(wav));
-  std::vector<int16_t> expected = WavSamples(ReadFile(expectedWav));
+  std::vector<int16_t> said = testing::ParseWav(ReadFile(wav)).samples;
+  std::vector<int16_t> expected = testing::ParseWav(ReadFile(expectedWav)).samples;
   ASSERT_EQ(said.size(), expected.size());
   double difference = 0;
   double energy = 0;

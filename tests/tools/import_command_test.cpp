@@ -3,28 +3,23 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 
 namespace vocamire {
 namespace {
 
 using testing::ProgramPath;
+using testing::ReadFile;
 using testing::RunCommand;
 using testing::ShellQuote;
 
 std::string Vocamire() { return ShellQuote(ProgramPath("vocamire")); }
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Put(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));

@@ -1,13 +1,12 @@
 // The vocamire tool's lib commands, run as a user (or the build packing the libraries) would.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 #include "library/library_check.h"
 #include "library/library_walk.h"
 
@@ -15,12 +14,8 @@ namespace vocamire {
 namespace {
 
 using testing::CommandResult;
+using testing::ReadFile;
 using testing::ShellQuote;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 

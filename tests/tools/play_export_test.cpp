@@ -4,45 +4,22 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 
 namespace vocamire {
 namespace {
 
 using testing::ProgramPath;
+using testing::ReadFile;
 using testing::RunCommand;
 using testing::ShellQuote;
 
 std::string Vocamire() { return ShellQuote(ProgramPath("vocamire")); }
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-}
-
-// Frames of a 16-bit mono WAV, from its data chunk.
-uint64_t WavFrames(const std::string& wav) {
-  size_t at = 12;
-  while (at + 8 <= wav.size()) {
-    uint32_t size = Le32(wav, at + 4);
-    if (wav.compare(at, 4, "data") == 0) return size / 2;
-    at += 8 + size + (size & 1);
-  }
-  return 0;
-}
 
 TEST(ExportCommandTest, FullImageLastsExactly31637Seconds) {
   testing::TempDir dir;
@@ -53,14 +30,12 @@ TEST(ExportCommandTest, FullImageLastsExactly31637Seconds) {
   auto result = RunCommand(Vocamire() + " export " + ShellQuote(in.string()) + " " +
                            ShellQuote(out.string()));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  std::string wav = ReadFile(out);
-  ASSERT_GE(wav.size(), 44u);
-  EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(Le32(wav, 24), 48000u);  // sample rate
+  testing::WavPcm wav = testing::ParseWav(ReadFile(out));
+  EXPECT_EQ(wav.rateHz, 48000u);
   // 65535 bytes of 576 timer counts each, at 48000 frames to 1193182 counts: 31.637 s.
   const uint64_t counts = 65535ull * 576;
   const uint64_t expected = (counts * 48000 + 1193182 - 1) / 1193182;
-  EXPECT_EQ(WavFrames(wav), expected);
+  EXPECT_EQ(wav.samples.size(), expected);
   EXPECT_EQ(expected, 1518555u);
 }
 

@@ -1,0 +1,46 @@
+#include "fakes/test_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace vocamire::testing {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+namespace {
+uint32_t Le(const std::string& bytes, size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+}  // namespace
+
+WavPcm ParseWav(const std::string& bytes) {
+  WavPcm wav;
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    return wav;
+  }
+  uint32_t rate = 0;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    uint32_t size = Le(bytes, at + 4, 4);
+    if (bytes.compare(at, 4, "fmt ") == 0 && at + 16 <= bytes.size()) rate = Le(bytes, at + 12, 4);
+    if (bytes.compare(at, 4, "data") == 0) {
+      size_t available = std::min<size_t>(size, bytes.size() - at - 8) / 2;
+      wav.rateHz = rate;
+      wav.samples.resize(available);
+      for (size_t i = 0; i < available; ++i) {
+        wav.samples[i] = static_cast<int16_t>(Le(bytes, at + 8 + 2 * i, 2));
+      }
+      return wav;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return wav;
+}
+
+}  // namespace vocamire::testing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vocamire::testing {
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+// A 16-bit PCM WAV as the tests need it: its rate and the samples of its data chunk.
+struct WavPcm {
+  uint32_t rateHz = 0;
+  std::vector<int16_t> samples;
+};
+// Walks the chunks; a file that is not such a WAV gives rateHz 0 and no samples.
+WavPcm ParseWav(const std::string& bytes);
+
+}  // namespace vocamire::testing
