@@ -73,13 +73,16 @@ Filter ComputeFilter(std::span<const float> window) {
   return filter;
 }
 
-std::array<std::array<float, 5>, 2> NoiseShapeSections() {
+std::array<std::array<float, 5>, 2> NoiseShapeSections(double cornerHz) {
+  std::array<std::array<float, 5>, 2> sections{};
+  if (cornerHz <= 0) {
+    for (auto& section : sections) section = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    return sections;
+  }
   // A fourth-order Butterworth low-pass as two sections.
   const double q[2] = {0.5412, 1.3066};
-  std::array<std::array<float, 5>, 2> sections{};
   for (int s = 0; s < 2; ++s) {
-    sound_private::Biquad f =
-        sound_private::MakeLowPass(kNoiseShapeHz, sample_clock::kSampleHz, q[s]);
+    sound_private::Biquad f = sound_private::MakeLowPass(cornerHz, sample_clock::kSampleHz, q[s]);
     sections[s] = {f.b0, f.b1, f.b2, f.a1, f.a2};
   }
   return sections;

@@ -9,7 +9,7 @@ namespace vocamire {
 // The speech-weighted error measure of the one-bit search: the error between target and bits
 // is filtered by A(z / 0.94) / A(z / 0.6), where A is the speech's LPC inverse filter, so that
 // error may be larger where the formants mask it, and then by a low-pass that leaves the error
-// free above the speaker's band. The LPC model is refreshed every 5 ms from a 20 ms window
+// free above kNoiseShapeHz. The LPC model is refreshed every 5 ms from a 20 ms window
 // centred on those 5 ms.
 namespace lpc_weighting {
 
@@ -20,7 +20,12 @@ constexpr int kWindowSamples = 332;  // 20 ms
 constexpr int kWindowOffset = kHopSamples / 2 - kWindowSamples / 2;
 // Samples past the start of a hop that its weighting needs.
 constexpr int kLookahead = kWindowOffset + kWindowSamples;
-constexpr double kNoiseShapeHz = 4000.0;
+// Below the top of the speaker's band on purpose: error let go above 3 kHz buys a closer fit
+// where the first two formants lie, and the words' spectral envelopes survive better than with
+// the corner at 4 kHz (template matching over the speaker's band recognised 66% of held-out
+// words against 54%; the recogniser that listens above 4 kHz did no worse). The price is more
+// hiss from 3 kHz up, and words that pack about 12% larger.
+constexpr double kNoiseShapeHz = 3000.0;
 
 // The weighting's pole-zero part: num and den hold A(z / 0.94) and A(z / 0.6); index 0 is 1.
 struct Filter {
@@ -31,8 +36,9 @@ struct Filter {
 // The weighting for a window of kWindowSamples of the speech (silence gives a flat weighting).
 Filter ComputeFilter(std::span<const float> window);
 
-// The low-pass part: two second-order sections (b0, b1, b2, a1, a2 each).
-std::array<std::array<float, 5>, 2> NoiseShapeSections();
+// The low-pass part: two second-order sections (b0, b1, b2, a1, a2 each) with their corner at
+// cornerHz; 0 or less gives sections that pass everything (error weighted at all frequencies).
+std::array<std::array<float, 5>, 2> NoiseShapeSections(double cornerHz = kNoiseShapeHz);
 
 // The error's slow part (a one-pole low-pass) weighted on its own: the pole-zero weighting
 // follows the speech's envelope, which is low at the lowest frequencies, so without it the

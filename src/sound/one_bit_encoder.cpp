@@ -13,6 +13,7 @@ FrontEndOptions FrontEndFor(const EncoderOptions& options, const FrontEndLevels&
   frontEnd.gainDb += options.gainDb;
   frontEnd.gate = options.gate;
   frontEnd.gateDb = options.gateDb;
+  frontEnd.preEmphasis = options.preEmphasis;
   frontEnd.peak = levels.peak;
   frontEnd.loudestLevel = levels.loudestLevel;
   return frontEnd;
@@ -21,6 +22,7 @@ FrontEndOptions FrontEndFor(const EncoderOptions& options, const FrontEndLevels&
 TrellisOptions TrellisFor(const EncoderOptions& options, bool live) {
   TrellisOptions trellis;
   trellis.survivors = options.survivors;
+  trellis.noiseShapeHz = options.noiseShapeHz;
   trellis.decisionDelay = live ? std::max(1, options.decisionDelay) : 0;
   return trellis;
 }
@@ -96,7 +98,8 @@ std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateH
                                   const std::function<void(double)>& progress) {
   // The levels are measured on the signal as the front end will see it; resampling twice costs
   // little beside the search.
-  FrontEndLevels levels = MeasureFrontEndLevels(Resampler::Convert(samples, inputRateHz));
+  FrontEndLevels levels =
+      MeasureFrontEndLevels(Resampler::Convert(samples, inputRateHz), options.preEmphasis);
   OneBitStreamEncoder encoder(inputRateHz, options, levels);
   std::vector<uint8_t> bits;
   bits.reserve(static_cast<size_t>(Resampler::OutputCount(samples.size(), inputRateHz)));

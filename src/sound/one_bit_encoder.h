@@ -30,6 +30,9 @@ struct EncoderOptions {
   float gateDb = 35.0f;  // the gate's threshold below the loudest frame
   bool gate = true;
   int survivors = 64;
+  // Developer settings, for comparing variants of the encoder.
+  float preEmphasis = kDefaultPreEmphasis;
+  double noiseShapeHz = lpc_weighting::kNoiseShapeHz;
   // Live input only: how many samples late the trellis decides each bit.
   int decisionDelay = 32;
 };

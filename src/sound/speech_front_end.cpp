@@ -35,10 +35,10 @@ float HighPass(const Biquad& shape, float* state, float x) {
 
 }  // namespace
 
-const float SpeechFrontEnd::kPreEmphasis = 0.9f;
+const float SpeechFrontEnd::kPreEmphasis = kDefaultPreEmphasis;
 const int SpeechFrontEnd::kDelaySamples = (noise_gate::kLookaheadFrames + 1) * kFrame;
 
-FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples) {
+FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples, float preEmphasis) {
   Biquad hp = InputHighPass();
   float state[2] = {};
   float previous = 0.0f;
@@ -47,7 +47,7 @@ FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples) {
   int fill = 0;
   for (float x : samples) {
     float h = HighPass(hp, state, x);
-    float y = h - SpeechFrontEnd::kPreEmphasis * previous;
+    float y = h - preEmphasis * previous;
     previous = h;
     levels.peak = std::max(levels.peak, std::fabs(y));
     energy += static_cast<double>(y) * y;
@@ -74,7 +74,7 @@ void SpeechFrontEnd::Push(std::span<const float> samples, std::vector<float>& ta
   for (float x : samples) {
     float h = HighPass(hp, hpState_, x);
     // The plain comparator is the hardware's: only the high-pass.
-    float y = options_.shape ? h - kPreEmphasis * preEmphasisState_ : h;
+    float y = options_.shape ? h - options_.preEmphasis * preEmphasisState_ : h;
     preEmphasisState_ = h;
     pending_.push_back(y);
     runningPeak_ = std::max(runningPeak_, std::fabs(y));

@@ -5,12 +5,16 @@
 
 namespace vocamire {
 
+// The front end's default pre-emphasis, y[n] = x[n] - a x[n - 1] (see SpeechFrontEnd).
+inline constexpr float kDefaultPreEmphasis = 0.9f;
+
 struct FrontEndOptions {
   // Off: only the 50 Hz input high-pass, openness always 1 (the plain comparator's input).
   bool shape = true;
   float gainDb = 9.0f;  // gain above the encoder's limit before clipping
   bool gate = true;
-  float gateDb = 35.0f;  // frames this far below the loudest frame are silence
+  float gateDb = 35.0f;                     // frames this far below the loudest frame are silence
+  float preEmphasis = kDefaultPreEmphasis;  // 0 leaves the spectrum as it is
   // The signal's peak and its loudest 10 ms frame level after the high-pass and pre-emphasis. A
   // whole recording measures them first (MeasureFrontEndLevels); 0 tracks the largest seen so far,
   // for live input.
@@ -24,7 +28,8 @@ struct FrontEndLevels {
 };
 
 // The peak and loudest frame level of the signal as the front end sees it, at the sample clock.
-FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples);
+FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples,
+                                     float preEmphasis = kDefaultPreEmphasis);
 
 // Prepares speech at the sample clock for a one-bit encoder: removes DC and rumble (50 Hz
 // high-pass), pre-emphasises, normalises, compresses syllables (gain from the 10 ms level smoothed

@@ -107,6 +107,10 @@ TEST(ImportCommandTest, RefusesWhatItCannotUse) {
       {"unknown method", "--method=delta " + good.string() + " " + out, 2, "unknown method"},
       {"bad gain", "--gain=loud " + good.string() + " " + out, 2, "--gain"},
       {"bad gate", "--gate=0 " + good.string() + " " + out, 2, "--gate"},
+      {"bad pre-emphasis", "--preemphasis=1 " + good.string() + " " + out, 2, "--preemphasis"},
+      {"bad noise shape", "--noise-shape=500 " + good.string() + " " + out, 2, "--noise-shape"},
+      {"bad survivors", "--survivors=2.5 " + good.string() + " " + out, 2, "--survivors"},
+      {"too many survivors", "--survivors=129 " + good.string() + " " + out, 2, "--survivors"},
       {"one name only", good.string(), 2, "name a WAV file"},
       {"unknown option", "--fast " + good.string() + " " + out, 2, "unknown option"},
   };

@@ -62,6 +62,19 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
+// A number from low to high, all of the text.
+bool ParseNumber(std::string_view text, double low, double high, double& value) {
+  std::string copy(text);
+  char* end = nullptr;
+  double parsed = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(parsed) || parsed < low ||
+      parsed > high) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
 class ProgressBar {
  public:
   explicit ProgressBar(bool shown) : shown_(shown) {}
@@ -88,7 +101,7 @@ class ProgressBar {
 
 const std::string_view kImportHelp =
     "Usage: vocamire import IN.WAV OUT.VMR [--method=NAME] [--gain=DB] [--gate=DB|off]\n"
-    "                      [--trim]\n"
+    "                      [--trim] [developer options]\n"
     "\n"
     "Turns a WAV file (PCM of 8, 16, 24 or 32 bits or 32-bit float, mono or stereo, any\n"
     "rate) into a one-bit sound file at the sample clock. Stereo is mixed to mono. A sound\n"
@@ -103,7 +116,14 @@ const std::string_view kImportHelp =
     "                        means more clipping, less gain more hiss)\n"
     "  --gate=DB             quiet below the loudest part by more than DB becomes a silent\n"
     "                        constant line (default 35); --gate=off keeps everything\n"
-    "  --trim                cut the silence before and after the sound\n";
+    "  --trim                cut the silence before and after the sound\n"
+    "\n"
+    "Developer options, for comparing variants of the encoder (trellis and sigma-delta):\n"
+    "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to 0.99\n"
+    "                        (default 0.9; 0 leaves the spectrum as it is)\n"
+    "  --noise-shape=HZ|off  the trellis search counts error only below HZ, 1000 to 8000\n"
+    "                        (default 3000); off counts it at all frequencies\n"
+    "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n";
 
 int RunImport(std::span<const std::string_view> args) {
   EncoderOptions options;
@@ -124,6 +144,25 @@ int RunImport(std::span<const std::string_view> args) {
       } else if (!ParseDecibels(arg.substr(7), options.gateDb) || options.gateDb <= 0) {
         return UsageError("import", "--gate wants decibels from 1 to 60, or off");
       }
+    } else if (arg.starts_with("--preemphasis=")) {
+      double value = 0.0;
+      if (!ParseNumber(arg.substr(14), 0.0, 0.99, value)) {
+        return UsageError("import", "--preemphasis wants a number from 0 to 0.99");
+      }
+      options.preEmphasis = static_cast<float>(value);
+    } else if (arg.starts_with("--noise-shape=")) {
+      if (arg.substr(14) == "off") {
+        options.noiseShapeHz = 0.0;
+      } else if (!ParseNumber(arg.substr(14), 1000.0, 8000.0, options.noiseShapeHz)) {
+        return UsageError("import", "--noise-shape wants Hz from 1000 to 8000, or off");
+      }
+    } else if (arg.starts_with("--survivors=")) {
+      double value = 0.0;
+      if (!ParseNumber(arg.substr(12), 1, TrellisEncoder::kMaxSurvivors, value) ||
+          value != std::floor(value)) {
+        return UsageError("import", "--survivors wants a whole number from 1 to 128");
+      }
+      options.survivors = static_cast<int>(value);
     } else if (arg == "--trim") {
       trim = true;
     } else if (arg.starts_with("-") && arg.size() > 1) {
