@@ -46,7 +46,8 @@ TerminalKeySource::TerminalKeySource(Clock& clock) : clock_(clock) {
   if (!hooksInstalled) {
     hooksInstalled = true;
     std::atexit(RestoreTerminal);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) signal(signalNumber, RestoreAndReraise);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+      signal(signalNumber, RestoreAndReraise);
   }
 }
 

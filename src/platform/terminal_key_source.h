@@ -13,7 +13,7 @@ class Clock;
 
 // Keys from the controlling terminal on standard input, read without waiting. While it lives,
 // the terminal is in raw mode (no echo, no line buffering); it is put back on destruction, at
-// exit, and on SIGINT, SIGTERM and SIGHUP.
+// exit, on SIGINT, SIGTERM and SIGHUP, and on a crash.
 class TerminalKeySource final : public KeySource {
  public:
   // Does nothing (and yields no keys) when standard input is not a terminal.
