@@ -14,6 +14,10 @@ FrontEndOptions FrontEndFor(const EncoderOptions& options, const FrontEndLevels&
   frontEnd.gate = options.gate;
   frontEnd.gateDb = options.gateDb;
   frontEnd.preEmphasis = options.preEmphasis;
+  frontEnd.compressExponent = options.compressExponent;
+  frontEnd.maxBoostDb = options.maxBoostDb;
+  frontEnd.allpassSections = options.allpassSections;
+  frontEnd.allpassCoefficient = options.allpassCoefficient;
   frontEnd.peak = levels.peak;
   frontEnd.loudestLevel = levels.loudestLevel;
   return frontEnd;

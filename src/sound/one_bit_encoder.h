@@ -33,6 +33,10 @@ struct EncoderOptions {
   // Developer settings, for comparing variants of the encoder.
   float preEmphasis = kDefaultPreEmphasis;
   double noiseShapeHz = lpc_weighting::kNoiseShapeHz;
+  float compressExponent = kDefaultCompressExponent;
+  float maxBoostDb = kDefaultMaxBoostDb;
+  int allpassSections = kDefaultAllpassSections;
+  float allpassCoefficient = kDefaultAllpassCoefficient;
   // Live input only: how many samples late the trellis decides each bit.
   int decisionDelay = 32;
 };

@@ -13,9 +13,6 @@ namespace {
 using sound_private::Biquad;
 
 constexpr double kHighPassHz = 50.0;
-constexpr float kMaxBoost = 10.0f;  // +20 dB
-constexpr float kAllpassCoefficient = 0.7f;
-constexpr int kAllpassSections = 8;
 constexpr int kFrame = noise_gate::kFrameSamples;
 
 Biquad InputHighPass() {
@@ -66,7 +63,11 @@ FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples, float preEm
 }
 
 SpeechFrontEnd::SpeechFrontEnd(const FrontEndOptions& options)
-    : options_(options), outputGain_(std::pow(10.0f, options.gainDb / 20.0f)) {}
+    : options_(options),
+      outputGain_(std::pow(10.0f, options.gainDb / 20.0f)),
+      maxBoost_(std::pow(10.0f, options.maxBoostDb / 20.0f)) {
+  options_.allpassSections = std::clamp(options_.allpassSections, 0, kMaxAllpassSections);
+}
 
 void SpeechFrontEnd::Push(std::span<const float> samples, std::vector<float>& target,
                           std::vector<float>& openness) {
@@ -110,8 +111,14 @@ float SpeechFrontEnd::FrameGain(std::ptrdiff_t frame, float loudest) const {
     }
   }
   float envelope = static_cast<float>(std::sqrt(sum / 3));
-  if (envelope * kMaxBoost * kMaxBoost <= loudest) return kMaxBoost;
-  return std::min(kMaxBoost, std::sqrt(loudest / envelope));
+  const float exponent = options_.compressExponent;
+  if (exponent == 0.5f) {
+    // Square-root law, the default: sqrt rather than pow keeps the words bit for bit.
+    if (envelope * maxBoost_ * maxBoost_ <= loudest) return maxBoost_;
+    return std::min(maxBoost_, std::sqrt(loudest / envelope));
+  }
+  if (envelope <= 0) return maxBoost_;
+  return std::min(maxBoost_, std::pow(loudest / envelope, exponent));
 }
 
 void SpeechFrontEnd::EmitFrames(bool finishing, std::vector<float>& target,
@@ -141,8 +148,9 @@ void SpeechFrontEnd::EmitFrames(bool finishing, std::vector<float>& target,
       for (size_t i = 0; i < available; ++i) {
         float gain = gainFrom + (gainTo - gainFrom) * (static_cast<float>(i) / kFrame);
         float y = pending_[i] * normalise * gain;
-        for (int s = 0; s < kAllpassSections; ++s) {
-          float out = kAllpassCoefficient * y + allpassX_[s] - kAllpassCoefficient * allpassY_[s];
+        const float a = options_.allpassCoefficient;
+        for (int s = 0; s < options_.allpassSections; ++s) {
+          float out = a * y + allpassX_[s] - a * allpassY_[s];
           allpassX_[s] = y;
           allpassY_[s] = out;
           y = out;

@@ -7,6 +7,13 @@ namespace vocamire {
 
 // The front end's default pre-emphasis, y[n] = x[n] - a x[n - 1] (see SpeechFrontEnd).
 inline constexpr float kDefaultPreEmphasis = 0.9f;
+// The syllabic compressor's defaults: gain (loudest / envelope) ^ exponent, at most this boost.
+inline constexpr float kDefaultCompressExponent = 0.5f;
+inline constexpr float kDefaultMaxBoostDb = 20.0f;
+// The phase dispersion's defaults: first-order all-pass sections and their coefficient.
+inline constexpr int kDefaultAllpassSections = 8;
+inline constexpr int kMaxAllpassSections = 16;
+inline constexpr float kDefaultAllpassCoefficient = 0.7f;
 
 struct FrontEndOptions {
   // Off: only the 50 Hz input high-pass, openness always 1 (the plain comparator's input).
@@ -15,6 +22,10 @@ struct FrontEndOptions {
   bool gate = true;
   float gateDb = 35.0f;                     // frames this far below the loudest frame are silence
   float preEmphasis = kDefaultPreEmphasis;  // 0 leaves the spectrum as it is
+  float compressExponent = kDefaultCompressExponent;  // 0: no compression
+  float maxBoostDb = kDefaultMaxBoostDb;
+  int allpassSections = kDefaultAllpassSections;  // 0 to kMaxAllpassSections
+  float allpassCoefficient = kDefaultAllpassCoefficient;
   // The signal's peak and its loudest 10 ms frame level after the high-pass and pre-emphasis. A
   // whole recording measures them first (MeasureFrontEndLevels); 0 tracks the largest seen so far,
   // for live input.
@@ -60,10 +71,11 @@ class SpeechFrontEnd {
 
   FrontEndOptions options_;
   float outputGain_;
+  float maxBoost_;
   float hpState_[2] = {};
   float preEmphasisState_ = 0.0f;
-  float allpassX_[8] = {};
-  float allpassY_[8] = {};
+  float allpassX_[kMaxAllpassSections] = {};
+  float allpassY_[kMaxAllpassSections] = {};
   std::vector<float> levels_;   // every complete frame's level, from frame 0
   std::vector<float> pending_;  // high-passed samples from the first frame not yet emitted on
   size_t emittedFrames_ = 0;

@@ -111,6 +111,11 @@ TEST(ImportCommandTest, RefusesWhatItCannotUse) {
       {"bad noise shape", "--noise-shape=500 " + good.string() + " " + out, 2, "--noise-shape"},
       {"bad survivors", "--survivors=2.5 " + good.string() + " " + out, 2, "--survivors"},
       {"too many survivors", "--survivors=129 " + good.string() + " " + out, 2, "--survivors"},
+      {"bad compressor law", "--compress=1.5 " + good.string() + " " + out, 2, "--compress"},
+      {"bad boost", "--max-boost=-3 " + good.string() + " " + out, 2, "--max-boost"},
+      {"bad all-pass count", "--allpass=17 " + good.string() + " " + out, 2, "--allpass"},
+      {"bad all-pass coefficient", "--allpass-coefficient=1 " + good.string() + " " + out, 2,
+       "--allpass-coefficient"},
       {"one name only", good.string(), 2, "name a WAV file"},
       {"unknown option", "--fast " + good.string() + " " + out, 2, "unknown option"},
   };

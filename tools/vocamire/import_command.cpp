@@ -123,7 +123,12 @@ const std::string_view kImportHelp =
     "                        (default 0.9; 0 leaves the spectrum as it is)\n"
     "  --noise-shape=HZ|off  the trellis search counts error only below HZ, 1000 to 8000\n"
     "                        (default 3000); off counts it at all frequencies\n"
-    "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n";
+    "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n"
+    "  --compress=E          the syllabic compressor's law, gain (loudest / level) ^ E,\n"
+    "                        0 to 1 (default 0.5; 0 turns it off)\n"
+    "  --max-boost=DB        the compressor's largest gain, 0 to 40 (default 20)\n"
+    "  --allpass=N           all-pass sections that spread the phase, 0 to 16 (default 8)\n"
+    "  --allpass-coefficient=A  their coefficient, 0 to 0.95 (default 0.7)\n";
 
 int RunImport(std::span<const std::string_view> args) {
   EncoderOptions options;
@@ -163,6 +168,31 @@ int RunImport(std::span<const std::string_view> args) {
         return UsageError("import", "--survivors wants a whole number from 1 to 128");
       }
       options.survivors = static_cast<int>(value);
+    } else if (arg.starts_with("--compress=")) {
+      double value = 0.0;
+      if (!ParseNumber(arg.substr(11), 0.0, 1.0, value)) {
+        return UsageError("import", "--compress wants a number from 0 to 1");
+      }
+      options.compressExponent = static_cast<float>(value);
+    } else if (arg.starts_with("--max-boost=")) {
+      double value = 0.0;
+      if (!ParseNumber(arg.substr(12), 0.0, 40.0, value)) {
+        return UsageError("import", "--max-boost wants decibels from 0 to 40");
+      }
+      options.maxBoostDb = static_cast<float>(value);
+    } else if (arg.starts_with("--allpass=")) {
+      double value = 0.0;
+      if (!ParseNumber(arg.substr(10), 0, kMaxAllpassSections, value) ||
+          value != std::floor(value)) {
+        return UsageError("import", "--allpass wants a whole number from 0 to 16");
+      }
+      options.allpassSections = static_cast<int>(value);
+    } else if (arg.starts_with("--allpass-coefficient=")) {
+      double value = 0.0;
+      if (!ParseNumber(arg.substr(22), 0.0, 0.95, value)) {
+        return UsageError("import", "--allpass-coefficient wants a number from 0 to 0.95");
+      }
+      options.allpassCoefficient = static_cast<float>(value);
     } else if (arg == "--trim") {
       trim = true;
     } else if (arg.starts_with("-") && arg.size() > 1) {
