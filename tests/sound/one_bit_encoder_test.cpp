@@ -166,6 +166,52 @@ TEST(OneBitEncoderTest, TrellisHasLessWeightedErrorThanTheCheaperMethods) {
   EXPECT_LT(trellisError, 0.5 * lpc_weighting::WeightedErrorEnergy(target, target, comparatorBits));
 }
 
+TEST(OneBitEncoderTest, TheCompressorLiftsAQuietSyllableByItsLawUpToItsBoost) {
+  // A loud then a 20 dB quieter 1 kHz tone at the sample clock, 0.2 s each; no pre-emphasis,
+  // no all-pass, no gate, and gain low enough that nothing clips.
+  const int rate = sample_clock::kSampleHz;
+  const size_t half = static_cast<size_t>(0.2 * rate);
+  std::vector<float> tone(2 * half);
+  for (size_t i = 0; i < tone.size(); ++i) {
+    float amplitude = i < half ? 0.5f : 0.05f;
+    tone[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * i / rate));
+  }
+  struct Case {
+    float exponent, maxBoostDb, quietBelowLoudDb;
+  };
+  const Case cases[] = {{0.0f, 20.0f, 20.0f},
+                        {0.5f, 20.0f, 10.0f},
+                        {0.7f, 20.0f, 6.0f},
+                        {1.0f, 20.0f, 0.0f},
+                        {1.0f, 6.0f, 14.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exponent);
+    SCOPED_TRACE(c.maxBoostDb);
+    FrontEndOptions options;
+    options.preEmphasis = 0.0f;
+    FrontEndLevels levels = MeasureFrontEndLevels(tone, 0.0f);
+    options.peak = levels.peak;
+    options.loudestLevel = levels.loudestLevel;
+    options.gate = false;
+    options.gainDb = -30.0f;
+    options.allpassSections = 0;
+    options.compressExponent = c.exponent;
+    options.maxBoostDb = c.maxBoostDb;
+    SpeechFrontEnd frontEnd(options);
+    std::vector<float> target, openness;
+    frontEnd.Push(tone, target, openness);
+    frontEnd.Finish(target, openness);
+    ASSERT_EQ(target.size(), tone.size());
+    // The middle 0.1 s of each tone, away from the envelope's smoothing.
+    auto rms = [&](size_t from) {
+      double sum = 0;
+      for (size_t i = from + half / 4; i < from + 3 * half / 4; ++i) sum += target[i] * target[i];
+      return std::sqrt(sum / static_cast<double>(half / 2));
+    };
+    EXPECT_NEAR(20 * std::log10(rms(0) / rms(half)), c.quietBelowLoudDb, 0.5);
+  }
+}
+
 TEST(OneBitEncoderTest, DecisionDelayGivesOneSearchedSequenceThatLateAndClose) {
   std::vector<float> clocked = Resampler::Convert(Vowel(0.15, 0.0), kRate);
   std::vector<float> openness(clocked.size(), 1.0f);
