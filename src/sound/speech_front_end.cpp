@@ -111,14 +111,8 @@ float SpeechFrontEnd::FrameGain(std::ptrdiff_t frame, float loudest) const {
     }
   }
   float envelope = static_cast<float>(std::sqrt(sum / 3));
-  const float exponent = options_.compressExponent;
-  if (exponent == 0.5f) {
-    // Square-root law, the default: sqrt rather than pow keeps the words bit for bit.
-    if (envelope * maxBoost_ * maxBoost_ <= loudest) return maxBoost_;
-    return std::min(maxBoost_, std::sqrt(loudest / envelope));
-  }
   if (envelope <= 0) return maxBoost_;
-  return std::min(maxBoost_, std::pow(loudest / envelope, exponent));
+  return std::min(maxBoost_, std::pow(loudest / envelope, options_.compressExponent));
 }
 
 void SpeechFrontEnd::EmitFrames(bool finishing, std::vector<float>& target,

@@ -6,10 +6,13 @@
 namespace vocamire {
 
 // The front end's default pre-emphasis, y[n] = x[n] - a x[n - 1] (see SpeechFrontEnd).
-inline constexpr float kDefaultPreEmphasis = 0.9f;
+inline constexpr float kDefaultPreEmphasis = 0.95f;
 // The syllabic compressor's defaults: gain (loudest / envelope) ^ exponent, at most this boost.
-inline constexpr float kDefaultCompressExponent = 0.5f;
-inline constexpr float kDefaultMaxBoostDb = 20.0f;
+// Harder than the square-root law with more boost: the quiet consonants and word ends rise
+// further above the one-bit noise floor. With pre-emphasis 0.95 instead of 0.9 this scored the
+// template matcher's two tuning voice sets 5 and 8 points higher (0.5, +20 dB, 0.9 before).
+inline constexpr float kDefaultCompressExponent = 0.7f;
+inline constexpr float kDefaultMaxBoostDb = 25.0f;
 // The phase dispersion's defaults: first-order all-pass sections and their coefficient.
 inline constexpr int kDefaultAllpassSections = 8;
 inline constexpr int kMaxAllpassSections = 16;
@@ -44,12 +47,12 @@ FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples,
 
 // Prepares speech at the sample clock for a one-bit encoder: removes DC and rumble (50 Hz
 // high-pass), pre-emphasises, normalises, compresses syllables (gain from the 10 ms level smoothed
-// over 30 ms, square-root law, at most +20 dB), spreads the waveform's phase with all-pass sections
-// (the same spectrum with lower peaks, so less is lost at the one-bit limit), adds gain and clips
-// to -1..1, and applies the noise gate. Output per sample: the target level and the gate's openness
-// (0: the line must stay low; the target is then -1). The output runs a fixed number of samples
-// behind the input (kDelaySamples) because the compressor and the gate look ahead; Finish
-// delivers the rest. Not thread-safe.
+// over 30 ms, gain (loudest / level) ^ 0.7, at most +25 dB), spreads the waveform's phase with
+// all-pass sections (the same spectrum with lower peaks, so less is lost at the one-bit limit),
+// adds gain and clips to -1..1, and applies the noise gate. Output per sample: the target level and
+// the gate's openness (0: the line must stay low; the target is then -1). The output runs a fixed
+// number of samples behind the input (kDelaySamples) because the compressor and the gate look
+// ahead; Finish delivers the rest. Not thread-safe.
 class SpeechFrontEnd {
  public:
   explicit SpeechFrontEnd(const FrontEndOptions& options);

@@ -98,11 +98,13 @@ TEST(OneBitEncoderTest, TheGateSilencesTheQuietAroundASoundAndKeepsTheSound) {
     EncoderOptions options;
     options.method = method;
     std::vector<uint8_t> bits = EncodeOneBit(sound, kRate, options);
-    // The first and last 100 ms lie more than 20 ms (the early opening) before the vowel and
-    // more than 60 ms (the hold) after it.
+    // The vowel lies 150 ms from either end. The first 90 ms are more than 20 ms (the early
+    // opening) and a 20 ms fade before it; the last 60 ms more than 60 ms (the hold) and a 20 ms
+    // fade after it.
     size_t edge = static_cast<size_t>(0.09 * sample_clock::kSampleHz);
+    size_t tail = static_cast<size_t>(0.06 * sample_clock::kSampleHz);
     EXPECT_EQ(std::count(bits.begin(), bits.begin() + edge, 1), 0);
-    EXPECT_EQ(std::count(bits.end() - edge, bits.end(), 1), 0);
+    EXPECT_EQ(std::count(bits.end() - tail, bits.end(), 1), 0);
     size_t middle = bits.size() / 2;
     size_t ones = std::count(bits.begin() + middle - 500, bits.begin() + middle + 500, 1);
     EXPECT_GT(ones, 300u);

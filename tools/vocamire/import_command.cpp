@@ -120,13 +120,13 @@ const std::string_view kImportHelp =
     "\n"
     "Developer options, for comparing variants of the encoder (trellis and sigma-delta):\n"
     "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to 0.99\n"
-    "                        (default 0.9; 0 leaves the spectrum as it is)\n"
+    "                        (default 0.95; 0 leaves the spectrum as it is)\n"
     "  --noise-shape=HZ|off  the trellis search counts error only below HZ, 1000 to 8000\n"
     "                        (default 3000); off counts it at all frequencies\n"
     "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n"
     "  --compress=E          the syllabic compressor's law, gain (loudest / level) ^ E,\n"
-    "                        0 to 1 (default 0.5; 0 turns it off)\n"
-    "  --max-boost=DB        the compressor's largest gain, 0 to 40 (default 20)\n"
+    "                        0 to 1 (default 0.7; 0 turns it off)\n"
+    "  --max-boost=DB        the compressor's largest gain, 0 to 40 (default 25)\n"
     "  --allpass=N           all-pass sections that spread the phase, 0 to 16 (default 8)\n"
     "  --allpass-coefficient=A  their coefficient, 0 to 0.95 (default 0.7)\n";
 
