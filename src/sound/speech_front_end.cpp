@@ -80,26 +80,22 @@ void SpeechFrontEnd::Push(std::span<const float> samples, std::vector<float>& ta
     pending_.push_back(y);
     runningPeak_ = std::max(runningPeak_, std::fabs(y));
     frameEnergy_ += static_cast<double>(y) * y;
-    if (++frameFill_ == kFrame) {
-      float level = static_cast<float>(std::sqrt(frameEnergy_ / kFrame));
-      levels_.push_back(level);
-      runningLoudest_ = std::max(runningLoudest_, level);
-      frameEnergy_ = 0.0;
-      frameFill_ = 0;
-    }
+    if (++frameFill_ == kFrame) CloseFrame();
   }
   EmitFrames(false, target, openness);
 }
 
 void SpeechFrontEnd::Finish(std::vector<float>& target, std::vector<float>& openness) {
-  if (frameFill_ > 0) {
-    float level = static_cast<float>(std::sqrt(frameEnergy_ / frameFill_));
-    levels_.push_back(level);
-    runningLoudest_ = std::max(runningLoudest_, level);
-    frameEnergy_ = 0.0;
-    frameFill_ = 0;
-  }
+  if (frameFill_ > 0) CloseFrame();
   EmitFrames(true, target, openness);
+}
+
+void SpeechFrontEnd::CloseFrame() {
+  float level = static_cast<float>(std::sqrt(frameEnergy_ / frameFill_));
+  levels_.push_back(level);
+  runningLoudest_ = std::max(runningLoudest_, level);
+  frameEnergy_ = 0.0;
+  frameFill_ = 0;
 }
 
 float SpeechFrontEnd::FrameGain(std::ptrdiff_t frame, float loudest) const {

@@ -70,6 +70,8 @@ class SpeechFrontEnd {
 
  private:
   void EmitFrames(bool finishing, std::vector<float>& target, std::vector<float>& openness);
+  // Ends the level frame being gathered: its RMS level joins the levels seen so far.
+  void CloseFrame();
   float FrameGain(std::ptrdiff_t frame, float loudest) const;
 
   FrontEndOptions options_;
