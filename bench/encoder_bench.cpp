@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "sound/one_bit_encoder.h"
+#include "sound/encoding/one_bit_encoder.h"
 
 namespace vocamire {
 namespace {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_audio_sink.h"
-#include "platform/speaker.h"
+#include "platform/devices/speaker.h"
+#include "platform/sdl/sdl_audio_sink.h"
 
 namespace vocamire {
 namespace {

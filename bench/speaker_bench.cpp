@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/audio_sink.h"
-#include "platform/speaker.h"
-#include "platform/speaker_model.h"
+#include "platform/devices/speaker.h"
+#include "platform/devices/speaker_model.h"
 
 namespace vocamire {
 namespace {

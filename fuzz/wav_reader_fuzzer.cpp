@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "sound/wav_file.h"
+#include "sound/encoding/wav_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vocamire::WavAudio audio;

@@ -1,11 +1,6 @@
 #include "library/library_file.h"
 
 namespace vocamire {
-namespace {
-
-constexpr int kDiskFull = 39;
-
-}  // namespace
 
 void ReadWholeFile(DosFileSystem& files, std::string_view path, std::vector<uint8_t>& bytes,
                    Status& status) {
@@ -50,7 +45,7 @@ void ReplaceWholeFile(DosFileSystem& files, std::string_view path, std::span<con
   }
   size_t written = 0;
   error = files.Write(handle, bytes, written);
-  if (error == dos_error::kNone && written != bytes.size()) error = kDiskFull;
+  if (error == dos_error::kNone && written != bytes.size()) error = dos_error::kDiskFull;
   if (error == dos_error::kNone) error = files.Commit(handle);
   int closeError = files.Close(handle);
   if (error == dos_error::kNone) error = closeError;

@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 
-#include "platform/null_audio_sink.h"
-#include "platform/sdl_audio_sink.h"
-#include "platform/wav_audio_sink.h"
+#include "platform/host/null_audio_sink.h"
+#include "platform/host/wav_audio_sink.h"
 
 namespace vocamire {
 
 namespace {
-constexpr int kDeviceRateHz = 48000;
 constexpr std::string_view kWavPrefix = "wav:";
 }  // namespace
 
@@ -67,25 +65,30 @@ bool AudioOptionsFromEnvironment(AudioOptions& options, std::string& error) {
 }
 
 std::unique_ptr<AudioSink> OpenAudioSink(const AudioOptions& options, Clock& clock, bool realTime,
-                                         std::string& notice, std::string& error) {
+                                         AudioDeviceOpener openDevice, std::string& notice,
+                                         std::string& error) {
   notice.clear();
   switch (options.backend) {
     case AudioOptions::Backend::kWav: {
       auto sink =
-          WavAudioSink::Create(options.wavPath, kDeviceRateHz, realTime ? &clock : nullptr, error);
+          WavAudioSink::Create(options.wavPath, kOutputRateHz, realTime ? &clock : nullptr, error);
       if (!sink) return nullptr;
       return sink;
     }
     case AudioOptions::Backend::kNone:
-      return std::make_unique<NullAudioSink>(kDeviceRateHz, realTime ? &clock : nullptr);
+      return std::make_unique<NullAudioSink>(kOutputRateHz, realTime ? &clock : nullptr);
     case AudioOptions::Backend::kDevice:
       break;
   }
   std::string reason;
-  if (auto sink = SdlAudioSink::Open(kDeviceRateHz, reason)) return sink;
+  if (openDevice == nullptr) {
+    reason = "this program has no audio device support";
+  } else if (auto sink = openDevice(kOutputRateHz, reason)) {
+    return sink;
+  }
   if (reason.empty()) reason = "unknown reason";
   notice = "No audio device (" + reason + "): playing silently.";
-  return std::make_unique<NullAudioSink>(kDeviceRateHz, &clock);
+  return std::make_unique<NullAudioSink>(kOutputRateHz, &clock);
 }
 
 }  // namespace vocamire

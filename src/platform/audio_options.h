@@ -16,7 +16,7 @@ struct AudioOptions {
   enum class Backend { kDevice, kWav, kNone };
   Backend backend = Backend::kDevice;
   std::string wavPath;
-  int volumePercent = 30;  // 1-bit audio at full scale is painfully loud in headphones
+  int volumePercent = kDefaultVolumePercent;
 
   float volume() const { return static_cast<float>(volumePercent) / 100.0f; }
 };
@@ -30,10 +30,12 @@ bool ParseVolume(std::string_view value, AudioOptions& options, std::string& err
 
 // Opens the sink the options name. realTime: a WAV or silent sink paces itself by the clock,
 // so that the program keeps real time (false for the headless machine and offline renders).
-// When the audio device cannot be opened, the result is a silent sink that keeps real time
+// openDevice opens the audio device (nullptr: this program has none). When it cannot be opened,
+// the result is a silent sink that keeps real time
 // and notice says so in one line; otherwise notice is left empty. A WAV file that cannot be
 // created gives nullptr and error.
 std::unique_ptr<AudioSink> OpenAudioSink(const AudioOptions& options, Clock& clock, bool realTime,
-                                         std::string& notice, std::string& error);
+                                         AudioDeviceOpener openDevice, std::string& notice,
+                                         std::string& error);
 
 }  // namespace vocamire

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -8,6 +9,16 @@
 namespace vocamire {
 
 class Clock;
+
+// The rate every sink runs at unless told otherwise: the usual device rate, high enough that
+// the speaker model's band-limited steps keep the one-bit sound's top octave.
+constexpr int kOutputRateHz = 48000;
+// How far ahead of what is heard a real-time sink lets the speaker run: enough to ride out the
+// program thread's hiccups, short enough that a key-stop is heard at once.
+constexpr int64_t kRealTimeLeadNs = 15'000'000;
+// The speaker's loudness unless the user sets one: one-bit audio at full scale is painfully
+// loud in headphones.
+constexpr int kDefaultVolumePercent = 30;
 
 // Where the speaker's PCM goes: mono float frames in -1..1 at rateHz().
 // Called from the program thread only; an implementation that runs a device callback keeps its
@@ -29,10 +40,15 @@ class AudioSink {
   virtual std::string error() const { return {}; }
 };
 
+// Opens the host's audio device at a rate: null, with a one-line reason in error, when there is
+// none. The programs pass the real device's opener (platform/sdl); what links no device passes
+// nullptr and plays silently.
+using AudioDeviceOpener = std::unique_ptr<AudioSink> (*)(int rateHz, std::string& error);
+
 // Every output frame kept in memory: the headless machine's recorder.
 class MemoryAudioSink final : public AudioSink {
  public:
-  explicit MemoryAudioSink(int rateHz = 48000) : rateHz_(rateHz) {}
+  explicit MemoryAudioSink(int rateHz = kOutputRateHz) : rateHz_(rateHz) {}
   int rateHz() const override { return rateHz_; }
   void Write(std::span<const float> frames) override {
     frames_.insert(frames_.end(), frames.begin(), frames.end());

@@ -5,7 +5,9 @@
 namespace vocamire {
 
 std::unique_ptr<ConsoleMachine> ConsoleMachine::Create(const AudioOptions& options,
-                                                       bool terminalKeys, std::string& error) {
+                                                       bool terminalKeys,
+                                                       AudioDeviceOpener openDevice,
+                                                       std::string& error) {
   std::unique_ptr<ConsoleMachine> machine(new ConsoleMachine());
   if (terminalKeys) {
     machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_);
@@ -14,7 +16,7 @@ std::unique_ptr<ConsoleMachine> ConsoleMachine::Create(const AudioOptions& optio
   }
   machine->keyboard_ = std::make_unique<Keyboard>(*machine->keys_);
   std::string notice;
-  machine->sink_ = OpenAudioSink(options, machine->clock_, true, notice, error);
+  machine->sink_ = OpenAudioSink(options, machine->clock_, true, openDevice, notice, error);
   if (!machine->sink_) return nullptr;
   machine->speaker_ = std::make_unique<Speaker>(*machine->sink_, options.volume());
   if (!notice.empty()) machine->Notice(notice);

@@ -6,11 +6,11 @@
 
 #include "platform/audio_options.h"
 #include "platform/clock.h"
-#include "platform/host_dos_file_system.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
+#include "platform/host/host_dos_file_system.h"
+#include "platform/host/terminal_key_source.h"
 #include "platform/machine.h"
-#include "platform/speaker.h"
-#include "platform/terminal_key_source.h"
 
 namespace vocamire {
 
@@ -24,8 +24,9 @@ class ConsoleMachine final : public Machine {
   // terminalKeys: read keys from the terminal (which then goes into raw mode while the machine
   // lives); without it the machine sees no keys and leaves the terminal alone, so what is
   // typed stays for the shell.
+  // openDevice: the host's audio device (see OpenAudioSink).
   static std::unique_ptr<ConsoleMachine> Create(const AudioOptions& options, bool terminalKeys,
-                                                std::string& error);
+                                                AudioDeviceOpener openDevice, std::string& error);
 
   SystemClock& clock() override { return clock_; }
   Speaker& speaker() override { return *speaker_; }

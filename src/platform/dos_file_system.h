@@ -18,6 +18,7 @@ constexpr int kAccessDenied = 5;
 constexpr int kInvalidHandle = 6;
 constexpr int kInvalidDrive = 15;
 constexpr int kNoMoreFiles = 18;
+constexpr int kDiskFull = 39;  // a write that ran out of room, where one is reported
 constexpr int kFailedAfterDeviceError = 83;
 }  // namespace dos_error
 

@@ -8,10 +8,10 @@
 
 #include "platform/audio_sink.h"
 #include "platform/clock.h"
-#include "platform/host_dos_file_system.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
+#include "platform/host/host_dos_file_system.h"
 #include "platform/machine.h"
-#include "platform/speaker.h"
 
 namespace vocamire {
 
@@ -35,8 +35,8 @@ class ScriptedKeySource final : public KeySource {
 class HeadlessMachine final : public Machine {
  public:
   struct Options {
-    int rateHz = 48000;
-    float volume = 0.3f;
+    int rateHz = kOutputRateHz;
+    float volume = kDefaultVolumePercent / 100.0f;
     TimeOfDay startTime{12, 0, 0};
     DriveMap drives = DriveMapFromEnvironment();
     std::unique_ptr<AudioSink> sink;  // default: a MemoryAudioSink

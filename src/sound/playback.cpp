@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
 #include "platform/machine.h"
-#include "platform/speaker.h"
 #include "sound/sample_clock.h"
 
 namespace vocamire {

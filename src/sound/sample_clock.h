@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
+#include "platform/devices/pc_timer.h"
+
 namespace vocamire {
 
 // The sample clock: timer channel 0 at 1193182 Hz divided by 72.
 namespace sample_clock {
-constexpr uint32_t kTimerHz = 1193182;
-constexpr uint32_t kDivisor = 72;
-constexpr double kSampleHz = static_cast<double>(kTimerHz) / kDivisor;  // 16571.97
+constexpr uint32_t kTimerHz = pc_timer::kInputHz;
+constexpr uint32_t kDivisor = pc_timer::kSampleDivisor;
+constexpr double kSampleHz = pc_timer::kSampleHz;  // 16571.97
 constexpr uint32_t kSamplesPerByte = 8;
 constexpr uint32_t kCountsPerByte = kDivisor * kSamplesPerByte;  // 576, 0.4827 ms
 constexpr double kBytesPerSecond = kSampleHz / kSamplesPerByte;  // 2071.5

@@ -1,6 +1,6 @@
 #include "sound/tones.h"
 
-#include "platform/speaker.h"
+#include "platform/devices/speaker.h"
 
 namespace vocamire {
 

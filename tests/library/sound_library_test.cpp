@@ -11,7 +11,7 @@
 #include "fakes/temp_dir.h"
 #include "library/library_walk.h"
 #include "library_test_files.h"
-#include "platform/host_dos_file_system.h"
+#include "platform/host/host_dos_file_system.h"
 
 namespace vocamire {
 namespace {

@@ -128,7 +128,7 @@ TEST(AudioOptionsTest, SilentSinkKeepsRealTimeOnlyWhenAsked) {
     options.backend = Backend::kNone;
     VirtualClock clock;
     std::string notice, error;
-    auto sink = OpenAudioSink(options, clock, realTime, notice, error);
+    auto sink = OpenAudioSink(options, clock, realTime, nullptr, notice, error);
     ASSERT_NE(sink, nullptr);
     EXPECT_TRUE(notice.empty());
     EXPECT_EQ(sink->rateHz(), 48000);
@@ -145,27 +145,28 @@ TEST(AudioOptionsTest, WavBackendCreatesTheFileOrSaysWhyNot) {
   options.backend = Backend::kWav;
   options.wavPath = (dir.path() / "out.wav").string();
   std::string notice, error;
-  auto sink = OpenAudioSink(options, clock, false, notice, error);
+  auto sink = OpenAudioSink(options, clock, false, nullptr, notice, error);
   ASSERT_NE(sink, nullptr) << error;
   EXPECT_TRUE(std::filesystem::exists(options.wavPath));
 
   options.wavPath = (dir.path() / "missing" / "out.wav").string();
-  EXPECT_EQ(OpenAudioSink(options, clock, false, notice, error), nullptr);
+  EXPECT_EQ(OpenAudioSink(options, clock, false, nullptr, notice, error), nullptr);
   EXPECT_NE(error.find(options.wavPath), std::string::npos) << error;
 }
 
 TEST(AudioOptionsTest, MissingDeviceGivesANoticeAndASilentSinkThatKeepsTime) {
-  // A driver that cannot exist: the same path as a machine without any sound server.
-  ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+  // A device that cannot be opened: the same path as a machine without any sound server.
+  AudioDeviceOpener noDevice = [](int, std::string& reason) -> std::unique_ptr<AudioSink> {
+    reason = "no sound server";
+    return nullptr;
+  };
   AudioOptions options;
   VirtualClock clock;
   std::string notice, error;
-  auto sink = OpenAudioSink(options, clock, false, notice, error);
+  auto sink = OpenAudioSink(options, clock, false, noDevice, notice, error);
   ASSERT_NE(sink, nullptr);
   EXPECT_TRUE(error.empty());
-  EXPECT_EQ(notice.rfind("No audio device (", 0), 0u) << notice;
-  EXPECT_NE(notice.find("): playing silently."), std::string::npos) << notice;
-  EXPECT_EQ(notice.find('\n'), std::string::npos);
+  EXPECT_EQ(notice, "No audio device (no sound server): playing silently.");
   sink->Write(std::vector<float>(24000, 0.0f));
   sink->Drain();
   EXPECT_EQ(clock.NowNs(), 500'000'000);  // real time, whatever was asked

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fakes/temp_dir.h"
-#include "platform/host_dos_file_system.h"
+#include "platform/host/host_dos_file_system.h"
 
 namespace vocamire {
 namespace {

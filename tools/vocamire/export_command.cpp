@@ -45,7 +45,7 @@ int RunExport(std::span<const std::string_view> args) {
   options.wavPath = std::string(names[1]);
   VirtualClock clock;
   std::string notice;
-  std::unique_ptr<AudioSink> sink = OpenAudioSink(options, clock, false, notice, error);
+  std::unique_ptr<AudioSink> sink = OpenAudioSink(options, clock, false, nullptr, notice, error);
   if (!sink) return Failure("export", error);
 
   AudioSink* output = sink.get();

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_dos_file_system.h"
-#include "sound/one_bit_encoder.h"
+#include "platform/host/host_dos_file_system.h"
+#include "sound/encoding/one_bit_encoder.h"
+#include "sound/encoding/wav_file.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
-#include "sound/wav_file.h"
 #include "vocamire/command.h"
 #include "vocamire/tool_files.h"
 

@@ -8,7 +8,7 @@
 #include "library/library_file.h"
 #include "library/library_walk.h"
 #include "library/sound_library.h"
-#include "platform/host_dos_file_system.h"
+#include "platform/host/host_dos_file_system.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
@@ -166,7 +166,7 @@ int RunExtract(HostDosFileSystem& files, const FileArgument& library, std::strin
   }
   const uint16_t loaded = length;
   SaveSoundFile(files, out.dosPath, length, sound, status);
-  if (status == kStatusOk && length != loaded) status = StatusFromDosError(39);  // disk full
+  if (status == kStatusOk && length != loaded) status = StatusFromDosError(dos_error::kDiskFull);
   if (status != kStatusOk) {
     return Failure(kCommand, "cannot write " + out.hostName + ": " + DescribeStatus(status));
   }

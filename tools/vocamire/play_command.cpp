@@ -6,6 +6,7 @@
 
 #include "platform/console_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/sdl/sdl_audio_sink.h"
 #include "sound/playback.h"
 #include "sound/sample_clock.h"
 #include "vocamire/command.h"
@@ -45,7 +46,8 @@ int RunPlay(std::span<const std::string_view> args) {
   }
   if (files.size() != 1) return UsageError("play", "name one sound file");
 
-  std::unique_ptr<ConsoleMachine> machine = ConsoleMachine::Create(options, true, error);
+  std::unique_ptr<ConsoleMachine> machine =
+      ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error);
   if (!machine) return Failure("play", error);
 
   std::vector<uint8_t> area;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_dos_file_system.h"
+#include "platform/host/host_dos_file_system.h"
 #include "sound/status.h"
 
 namespace vocamire::cli {

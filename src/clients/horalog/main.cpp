@@ -6,6 +6,7 @@
 #include "clients/horalog/horalog_program.h"
 #include "platform/console_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/sdl/sdl_audio_sink.h"
 #include "version.h"
 
 namespace {
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   }
 
   // Keys typed while the clock speaks are left for the shell: the terminal is not touched.
-  std::unique_ptr<ConsoleMachine> machine = ConsoleMachine::Create(options, false, error);
+  std::unique_ptr<ConsoleMachine> machine =
+      ConsoleMachine::Create(options, false, &OpenSdlAudioDevice, error);
   if (!machine) {
     std::fprintf(stderr, "horalog: %s\n", error.c_str());
     return 1;

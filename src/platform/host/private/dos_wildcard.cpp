@@ -1,0 +1,67 @@
+#include "platform/host/private/dos_wildcard.h"
+
+#include <utility>
+
+namespace vocamire {
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
+  if (name == "." || name == "..") return {name, {}};
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+bool MatchPart(std::string_view pattern, std::string_view text) {
+  size_t p = 0;
+  size_t t = 0;
+  size_t starPattern = std::string_view::npos;
+  size_t starText = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starPattern = p++;
+      starText = t;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(text[t]))) {
+      ++p;
+      ++t;
+    } else if (starPattern != std::string_view::npos) {
+      p = starPattern + 1;
+      t = ++starText;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '?')) ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchDosWildcard(std::string_view pattern, std::string_view name) {
+  const auto [patternName, patternExt] = SplitExtension(pattern);
+  const auto [nameName, nameExt] = SplitExtension(name);
+  return MatchPart(patternName, nameName) && MatchPart(patternExt, nameExt);
+}
+
+bool HasDosWildcards(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string DosUpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = AsciiUpper(c);
+  return upper;
+}
+
+}  // namespace vocamire

@@ -1,0 +1,190 @@
+#include "platform/sdl/sdl_audio_sink.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace vocamire {
+
+namespace {
+constexpr int kDeviceBufferMs = 5;
+constexpr int kFadeMs = 2;
+constexpr size_t kRingFrames = 1 << 15;  // far more than the lead at any usual rate
+// A device whose callback stops for this long is taken for gone: the queue is thrown away
+// rather than have the program wait for ever.
+constexpr int64_t kStallNs = 500'000'000;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// SDL wants a power of two; the smallest one that lasts about the device buffer's time.
+uint16_t DeviceBufferFrames(int rateHz) {
+  int wanted = std::max(64, rateHz * kDeviceBufferMs / 1000);
+  int frames = 64;
+  while (frames < wanted && frames < 8192) frames *= 2;
+  // Round to the nearer power of two: 240 wanted at 48 kHz gives 256.
+  if (frames / 2 >= 64 && wanted - frames / 2 < frames - wanted) frames /= 2;
+  return static_cast<uint16_t>(frames);
+}
+// Sound libraries under SDL (ALSA's above all) print their own complaints to stderr when there
+// is no device, which would land in the middle of a full-screen terminal. SDL's error string
+// says the same in one line, so stderr is closed while the device is looked for.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+}  // namespace
+
+std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(int rateHz, std::string& error) {
+  if (rateHz <= 0) {
+    error = "invalid rate";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Vocamire");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Speaker");
+  std::unique_ptr<SdlAudioSink> sink(new SdlAudioSink(rateHz));
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  sink->audioInitialised_ = true;
+  SDL_AudioSpec want{};
+  want.freq = rateHz;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = DeviceBufferFrames(rateHz);
+  want.callback = &SdlAudioSink::Callback;
+  want.userdata = sink.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device takes, and we keep our rate.
+  sink->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (sink->device_ == 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  sink->deviceBufferFrames_ = have.samples;
+  SDL_PauseAudioDevice(sink->device_, 0);
+  return sink;
+}
+
+std::unique_ptr<AudioSink> OpenSdlAudioDevice(int rateHz, std::string& error) {
+  return SdlAudioSink::Open(rateHz, error);
+}
+
+SdlAudioSink::SdlAudioSink(int rateHz)
+    : rateHz_(rateHz),
+      leadFrames_(static_cast<uint64_t>(rateHz) * kRealTimeLeadNs / 1'000'000'000),
+      ring_(kRingFrames, 0.0f) {}
+
+SdlAudioSink::~SdlAudioSink() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioSink::Callback(void* self, uint8_t* stream, int bytes) {
+  auto* out = reinterpret_cast<float*>(stream);
+  int frames = bytes / static_cast<int>(sizeof(float));
+  static_cast<SdlAudioSink*>(self)->Fill(out, frames);
+}
+
+void SdlAudioSink::Fill(float* out, int frames) {
+  uint64_t read = readIndex_.load(std::memory_order_relaxed);
+  uint64_t write = writeIndex_.load(std::memory_order_acquire);
+  auto count = static_cast<int>(std::min<uint64_t>(write - read, static_cast<uint64_t>(frames)));
+  const size_t mask = ring_.size() - 1;
+  for (int i = 0; i < count; ++i) out[i] = ring_[(read + static_cast<uint64_t>(i)) & mask];
+  // An empty ring is silence: the line at rest is silent after the DC blocker anyway.
+  std::fill(out + count, out + frames, 0.0f);
+  readIndex_.store(read + static_cast<uint64_t>(count), std::memory_order_release);
+}
+
+uint64_t SdlAudioSink::Queued() const {
+  return writeIndex_.load(std::memory_order_relaxed) - readIndex_.load(std::memory_order_acquire);
+}
+
+bool SdlAudioSink::WaitForDevice(uint64_t& lastRead, int64_t& stalledSinceNs) {
+  SleepMs(1);
+  uint64_t read = readIndex_.load(std::memory_order_acquire);
+  int64_t now = NowNs();
+  if (read != lastRead || stalledSinceNs == 0) {
+    lastRead = read;
+    stalledSinceNs = now;
+    return true;
+  }
+  if (now - stalledSinceNs < kStallNs) return true;
+  // The callback has stopped: forget the queue so that time goes on.
+  SDL_LockAudioDevice(device_);
+  readIndex_.store(writeIndex_.load(std::memory_order_relaxed), std::memory_order_release);
+  SDL_UnlockAudioDevice(device_);
+  stalledSinceNs = 0;
+  return false;
+}
+
+void SdlAudioSink::Write(std::span<const float> frames) {
+  const size_t mask = ring_.size() - 1;
+  uint64_t lastRead = 0;
+  int64_t stalledSinceNs = 0;
+  size_t done = 0;
+  while (done < frames.size()) {
+    uint64_t queued = Queued();
+    if (queued >= leadFrames_) {
+      WaitForDevice(lastRead, stalledSinceNs);
+      continue;
+    }
+    size_t count = std::min(frames.size() - done, static_cast<size_t>(leadFrames_ - queued));
+    uint64_t write = writeIndex_.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < count; ++i) ring_[(write + i) & mask] = frames[done + i];
+    writeIndex_.store(write + count, std::memory_order_release);
+    done += count;
+  }
+}
+
+void SdlAudioSink::Drain() {
+  uint64_t lastRead = 0;
+  int64_t stalledSinceNs = 0;
+  while (Queued() > 0) {
+    if (!WaitForDevice(lastRead, stalledSinceNs)) return;
+  }
+  // The last frame has gone to the device; it is heard once the device buffer has played.
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(static_cast<int64_t>(deviceBufferFrames_) * 1'000'000 / rateHz_));
+}
+
+void SdlAudioSink::Drop() {
+  const size_t mask = ring_.size() - 1;
+  const auto fadeFrames = static_cast<uint64_t>(rateHz_ * kFadeMs / 1000);
+  SDL_LockAudioDevice(device_);
+  uint64_t read = readIndex_.load(std::memory_order_relaxed);
+  uint64_t keep = std::min(writeIndex_.load(std::memory_order_relaxed) - read, fadeFrames);
+  // What plays next falls to silence over the fade; everything after it is gone.
+  for (uint64_t i = 0; i < keep; ++i)
+    ring_[(read + i) & mask] *= static_cast<float>(keep - 1 - i) / static_cast<float>(keep);
+  writeIndex_.store(read + keep, std::memory_order_release);
+  SDL_UnlockAudioDevice(device_);
+}
+
+}  // namespace vocamire

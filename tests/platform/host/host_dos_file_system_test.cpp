@@ -1,0 +1,680 @@
+#include "platform/host/host_dos_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fakes/temp_dir.h"
+
+namespace vocamire {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+// Moves into a folder for one test and back again: relative DOS paths follow the working
+// directory.
+class WorkingDirectoryGuard {
+ public:
+  explicit WorkingDirectoryGuard(const fs::path& directory) : saved_(fs::current_path()) {
+    fs::current_path(directory);
+  }
+  ~WorkingDirectoryGuard() { fs::current_path(saved_); }
+
+ private:
+  fs::path saved_;
+};
+
+// Drive C: is a temporary folder holding a tree with mixed-case names; drive D: is /dev, for
+// its full disk.
+class HostDosFileSystemTest : public ::testing::Test {
+ protected:
+  HostDosFileSystemTest() : files_(MakeDrives()) {
+    temp_.Write("c/Sounds/hello.vmr", "lower");
+    temp_.Write("c/Sounds/HELLO.VMR", "upper");
+    temp_.Write("c/Sounds/Mixed.Vmr", "mixed");
+    temp_.Write("c/Sounds/Sub/deep.txt", "deep");
+    temp_.Write("c/top.txt", "top");
+    temp_.Write("c/plain", "plain");
+  }
+
+  DriveMap MakeDrives() const {
+    DriveMap drives;
+    drives.roots['C' - 'A'] = (temp_.path() / "c").string();
+    drives.roots['D' - 'A'] = "/dev";
+    fs::create_directories(temp_.path() / "c");
+    return drives;
+  }
+
+  fs::path Host(const std::string& relative) const { return temp_.path() / "c" / relative; }
+
+  // The whole file through the DOS layer, or the DOS error of the open.
+  int ReadAll(const std::string& path, std::string& contents) {
+    DosHandle handle = 0;
+    if (int error = files_.Open(path, DosOpenMode::kRead, handle); error != 0) return error;
+    std::vector<uint8_t> buffer(4096);
+    size_t count = 0;
+    EXPECT_EQ(files_.Read(handle, buffer, count), 0);
+    EXPECT_EQ(files_.Close(handle), 0);
+    contents.assign(buffer.begin(), buffer.begin() + static_cast<long>(count));
+    return 0;
+  }
+
+  void WriteAll(const std::string& path, const std::string& contents) {
+    DosHandle handle = 0;
+    ASSERT_EQ(files_.Create(path, handle), 0) << path;
+    size_t count = 0;
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(contents.data()),
+                                        contents.size());
+    ASSERT_EQ(files_.Write(handle, data, count), 0);
+    ASSERT_EQ(count, contents.size());
+    ASSERT_EQ(files_.Close(handle), 0);
+  }
+
+  testing::TempDir temp_;
+  HostDosFileSystem files_;
+};
+
+TEST_F(HostDosFileSystemTest, ResolvesPathsComponentByComponent) {
+  struct Case {
+    std::string path;
+    int error;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"C:\\SOUNDS\\HELLO.VMR", 0, "upper"},  // the exact name beats its case twin
+      {"C:\\Sounds\\hello.vmr", 0, "lower"},
+      {"C:\\SOUNDS\\MIXED.VMR", 0, "mixed"},
+      {"c:\\sounds\\mixed.vmr", 0, "mixed"},
+      {"C:/Sounds/Sub/DEEP.TXT", 0, "deep"},
+      {"C:\\SOUNDS\\SUB\\..\\.\\MIXED.VMR", 0, "mixed"},
+      {"C:\\..\\..\\TOP.TXT", 0, "top"},  // ".." stops at the drive's root
+      {"C:\\SOUNDS\\..\\..\\..\\TOP.TXT", 0, "top"},
+      {std::string("C:\\TOP.TXT\0\\GARBAGE", 20), 0, "top"},
+      {"C:\\PLAIN.", 0, "plain"},  // a trailing dot means no extension
+      {"\\TOP.TXT", 0, "top"},     // the current drive
+      {"C:\\NOPE\\TOP.TXT", 3, ""},
+      {"C:\\TOP.TXT\\X", 3, ""},
+      {"C:\\SOUNDS\\NOPE.VMR", 2, ""},
+      {"C:\\NOPE.TXT", 2, ""},
+      {"C:\\SOUNDS", 5, ""},  // a directory is no file
+      {"C:\\", 3, ""},
+      {"C:\\SOUNDS\\", 3, ""},
+      {"C:\\SOUNDS\\*.VMR", 3, ""},
+      {"Q:\\TOP.TXT", 15, ""},
+      {"1:\\TOP.TXT", 15, ""},
+      {"C:\\" + std::string(300, 'A'), 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string contents;
+    EXPECT_EQ(ReadAll(c.path, contents), c.error);
+    EXPECT_EQ(contents, c.contents);
+  }
+}
+
+TEST_F(HostDosFileSystemTest, RelativePathsFollowTheWorkingDirectory) {
+  WorkingDirectoryGuard inSounds(Host("Sounds"));
+  EXPECT_EQ(files_.CurrentDrive(), 'C');
+  EXPECT_EQ(files_.CurrentDirectory(), "C:\\Sounds\\");  // host case kept
+  struct Case {
+    std::string path;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"hello.vmr", "lower"}, {"MIXED.VMR", "mixed"},   {"SUB\\DEEP.TXT", "deep"},
+      {"..\\TOP.TXT", "top"}, {"C:MIXED.VMR", "mixed"}, {".\\SUB\\..\\MIXED.VMR", "mixed"},
+      {"\\TOP.TXT", "top"},   {"c:..\\top.txt", "top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string contents;
+    EXPECT_EQ(ReadAll(c.path, contents), 0);
+    EXPECT_EQ(contents, c.contents);
+  }
+}
+
+TEST_F(HostDosFileSystemTest, CurrentDirectoryIsTheRootOrTheFirstDriveOutsideAllDrives) {
+  {
+    WorkingDirectoryGuard atRoot(Host(""));
+    EXPECT_EQ(files_.CurrentDirectory(), "C:\\");
+  }
+  {
+    WorkingDirectoryGuard deep(Host("Sounds/Sub"));
+    EXPECT_EQ(files_.CurrentDirectory(), "C:\\Sounds\\Sub\\");
+  }
+  WorkingDirectoryGuard outside(temp_.path());
+  EXPECT_EQ(files_.CurrentDrive(), 'C');
+  EXPECT_EQ(files_.CurrentDirectory(), "C:\\");
+}
+
+TEST_F(HostDosFileSystemTest, CreateNamesNewFilesAsGivenAndEmptiesExistingOnes) {
+  WriteAll("C:\\SOUNDS\\NEW.VMR", "new");
+  EXPECT_EQ(ReadHostFile(Host("Sounds/NEW.VMR")), "new");
+
+  WriteAll("C:\\SOUNDS\\MIXED.VMR", "xy");  // the existing Mixed.Vmr, no case twin beside it
+  EXPECT_EQ(ReadHostFile(Host("Sounds/Mixed.Vmr")), "xy");
+  EXPECT_FALSE(fs::exists(Host("Sounds/MIXED.VMR")));
+
+  WriteAll("C:\\SOUNDS\\EMPTY.", "");  // DOS drops the trailing dot
+  EXPECT_TRUE(fs::exists(Host("Sounds/EMPTY")));
+
+  struct Case {
+    const char* path;
+    int error;
+  };
+  const Case failures[] = {
+      {"C:\\NOPE\\NEW.VMR", 3}, {"C:\\SOUNDS", 5}, {"C:\\SOUNDS\\", 3},
+      {"C:\\A*.VMR", 3},        {"C:\\A?.VMR", 3}, {"Q:\\NEW.VMR", 15},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.path);
+    DosHandle handle = -7;
+    EXPECT_EQ(files_.Create(c.path, handle), c.error);
+    EXPECT_EQ(handle, -7);  // untouched on failure
+  }
+}
+
+TEST_F(HostDosFileSystemTest, ReadWriteAndSeekKeepOnePosition) {
+  DosHandle handle = 0;
+  ASSERT_EQ(files_.Create("C:\\DATA.BIN", handle), 0);
+  const std::string text = "hello world";
+  size_t count = 0;
+  ASSERT_EQ(
+      files_.Write(handle, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                   count),
+      0);
+  EXPECT_EQ(count, text.size());
+
+  uint32_t position = 99;
+  ASSERT_EQ(files_.Seek(handle, 6, DosSeekFrom::kStart, position), 0);
+  EXPECT_EQ(position, 6u);
+  uint8_t buffer[16] = {};
+  ASSERT_EQ(files_.Read(handle, std::span(buffer, 5), count), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), count), "world");
+  ASSERT_EQ(files_.Read(handle, buffer, count), 0);  // the end: a short count, no error
+  EXPECT_EQ(count, 0u);
+
+  ASSERT_EQ(files_.Seek(handle, -5, DosSeekFrom::kEnd, position), 0);
+  EXPECT_EQ(position, 6u);
+  ASSERT_EQ(files_.Seek(handle, 2, DosSeekFrom::kCurrent, position), 0);
+  EXPECT_EQ(position, 8u);
+
+  // Outside 0 to 4 GiB - 1: refused, and neither the out-argument nor the position moves.
+  EXPECT_NE(files_.Seek(handle, -1, DosSeekFrom::kStart, position), 0);
+  EXPECT_NE(files_.Seek(handle, -9, DosSeekFrom::kCurrent, position), 0);
+  EXPECT_NE(files_.Seek(handle, 0x100000000LL, DosSeekFrom::kStart, position), 0);
+  EXPECT_EQ(position, 8u);
+  ASSERT_EQ(files_.Read(handle, buffer, count), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), count), "rld");
+
+  EXPECT_EQ(files_.Commit(handle), 0);
+  EXPECT_EQ(files_.Close(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host("DATA.BIN")), text);
+}
+
+TEST_F(HostDosFileSystemTest, HandlesAreSmallReusedAndCheckedForTheirMode) {
+  DosHandle first = 0;
+  DosHandle second = 0;
+  ASSERT_EQ(files_.Open("C:\\TOP.TXT", DosOpenMode::kRead, first), 0);
+  ASSERT_EQ(files_.Open("C:\\TOP.TXT", DosOpenMode::kWrite, second), 0);
+  EXPECT_EQ(first, 5);  // DOS's first file handle
+  EXPECT_EQ(second, 6);
+
+  uint8_t byte = 'x';
+  size_t count = 0;
+  EXPECT_EQ(files_.Write(first, std::span<const uint8_t>(&byte, 1), count), 5);
+  EXPECT_EQ(files_.Read(second, std::span<uint8_t>(&byte, 1), count), 5);
+
+  ASSERT_EQ(files_.Close(first), 0);
+  DosHandle third = 0;
+  ASSERT_EQ(files_.Open("C:\\PLAIN", DosOpenMode::kReadWrite, third), 0);
+  EXPECT_EQ(third, 5);
+  EXPECT_EQ(files_.Close(third), 0);
+  EXPECT_EQ(files_.Close(second), 0);
+}
+
+TEST_F(HostDosFileSystemTest, PipesAreRefusedAndDevicesReadWhatTheyHave) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  DriveMap drives;
+  drives.roots['C' - 'A'] = "/proc/self/fd";
+  HostDosFileSystem procFiles(drives);
+  DosHandle handle = 0;
+  // Opening a pipe could wait for ever for its other end.
+  const int opened =
+      procFiles.Open("C:\\" + std::to_string(pipeEnds[0]), DosOpenMode::kRead, handle);
+  close(pipeEnds[1]);
+  close(pipeEnds[0]);
+  EXPECT_EQ(opened, 5);
+
+  // A terminal answers a read with the line it has, as DOS's console does; waiting to fill the
+  // buffer would hang.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  const std::string slave = fs::path(ptsname(master)).filename().string();
+  ASSERT_EQ(files_.Open("D:\\PTS\\" + slave, DosOpenMode::kRead, handle), 0);
+  ASSERT_EQ(write(master, "abc\n", 4), 4);
+  std::vector<uint8_t> buffer(1000, 0xFF);
+  size_t count = 0;
+  alarm(10);  // a read that waits for more ends the run instead of hanging it
+  ASSERT_EQ(files_.Read(handle, buffer, count), 0);
+  alarm(0);
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(files_.Close(handle), 0);
+  close(master);
+}
+
+TEST_F(HostDosFileSystemTest, InvalidHandlesGiveError6) {
+  DosHandle closed = 0;
+  ASSERT_EQ(files_.Open("C:\\TOP.TXT", DosOpenMode::kRead, closed), 0);
+  ASSERT_EQ(files_.Close(closed), 0);
+  for (DosHandle handle : {closed, -1, 0, 1, 4, 6, 99, 1 << 30}) {
+    SCOPED_TRACE(handle);
+    uint8_t byte = 0;
+    size_t count = 77;
+    uint32_t position = 77;
+    EXPECT_EQ(files_.Read(handle, std::span<uint8_t>(&byte, 1), count), 6);
+    EXPECT_EQ(files_.Write(handle, std::span<const uint8_t>(&byte, 1), count), 6);
+    EXPECT_EQ(files_.Seek(handle, 0, DosSeekFrom::kStart, position), 6);
+    EXPECT_EQ(files_.Commit(handle), 6);
+    EXPECT_EQ(files_.Close(handle), 6);
+    EXPECT_EQ(count, 77u);
+    EXPECT_EQ(position, 77u);
+  }
+}
+
+TEST_F(HostDosFileSystemTest, AFullDiskGivesAShortCountNotAnError) {
+  DosHandle handle = 0;
+  ASSERT_EQ(files_.Open("D:\\FULL", DosOpenMode::kWrite, handle), 0);
+  const std::vector<uint8_t> data(100, 0x55);
+  size_t count = 99;
+  EXPECT_EQ(files_.Write(handle, data, count), 0);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(files_.Commit(handle), 0);  // a device has nothing to write through
+  EXPECT_EQ(files_.Close(handle), 0);
+}
+
+TEST_F(HostDosFileSystemTest, ReadOnlyFilesAreReportedAndRefusedForWriting) {
+  // As root the kernel lets anything be written; a file nobody may write still counts as
+  // read-only here, so this runs the same for every user.
+  const fs::path locked = temp_.Write("c/locked.txt", "keep");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  DosFindState state;
+  DosFindData found;
+  ASSERT_EQ(files_.FindFirst("C:\\LOCKED.TXT", 0, state, found), 0);
+  EXPECT_EQ(found.attributes, dos_attr::kReadOnly | dos_attr::kArchive);
+
+  DosHandle handle = -7;
+  EXPECT_EQ(files_.Open("C:\\LOCKED.TXT", DosOpenMode::kWrite, handle), 5);
+  EXPECT_EQ(files_.Open("C:\\LOCKED.TXT", DosOpenMode::kReadWrite, handle), 5);
+  EXPECT_EQ(files_.Create("C:\\LOCKED.TXT", handle), 5);
+  EXPECT_EQ(handle, -7);
+  EXPECT_EQ(ReadHostFile(locked), "keep");  // the refused create emptied nothing
+  std::string contents;
+  EXPECT_EQ(ReadAll("C:\\LOCKED.TXT", contents), 0);
+  EXPECT_EQ(contents, "keep");
+}
+
+TEST_F(HostDosFileSystemTest, TheKernelsRefusalToAnOrdinaryUserIsAccessDenied) {
+  // Root is refused by the mode bits above; here the kernel itself refuses. As root the check
+  // runs in a child that has become an ordinary user.
+  const fs::path locked = temp_.Write("c/locked.txt", "keep");
+  const fs::path open = temp_.Write("c/open.txt", "free");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(open, fs::perms::all);
+  fs::permissions(temp_.path(), fs::perms::all);
+  fs::permissions(Host(""), fs::perms::all);
+  auto check = [this]() {
+    DosHandle handle = 0;
+    DosFindState state;
+    DosFindData found;
+    if (files_.Open("C:\\LOCKED.TXT", DosOpenMode::kWrite, handle) != 5) return 1;
+    if (files_.Create("C:\\LOCKED.TXT", handle) != 5) return 2;
+    if (files_.FindFirst("C:\\LOCKED.TXT", 0, state, found) != 0) return 3;
+    if (found.attributes != (dos_attr::kReadOnly | dos_attr::kArchive)) return 4;
+    if (files_.FindFirst("C:\\OPEN.TXT", 0, state, found) != 0) return 5;
+    if (found.attributes != dos_attr::kArchive) return 6;
+    if (files_.Open("C:\\OPEN.TXT", DosOpenMode::kWrite, handle) != 0) return 7;
+    return files_.Close(handle) == 0 ? 0 : 8;
+  };
+  if (geteuid() != 0) {
+    EXPECT_EQ(check(), 0);
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    _exit(check());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadHostFile(locked), "keep");
+}
+
+TEST_F(HostDosFileSystemTest, TooManyOpenFilesGivesError4) {
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int highest = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    highest = std::max(highest, std::stoi(entry.path().filename().string()));
+  }
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(highest + 4);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<DosHandle> handles;
+  int error = 0;
+  // Descriptors go to the lowest free numbers, so every gap below the limit fills first.
+  for (rlim_t i = 0; i < low.rlim_cur + 8 && error == 0; ++i) {
+    DosHandle handle = 0;
+    error = files_.Open("C:\\TOP.TXT", DosOpenMode::kRead, handle);
+    if (error == 0) handles.push_back(handle);
+  }
+  setrlimit(RLIMIT_NOFILE, &saved);
+  for (DosHandle handle : handles) files_.Close(handle);
+  EXPECT_EQ(error, 4);
+}
+
+TEST_F(HostDosFileSystemTest, DeleteRemovesFilesOnly) {
+  ASSERT_EQ(files_.Delete("C:\\SOUNDS\\MIXED.VMR"), 0);
+  EXPECT_FALSE(fs::exists(Host("Sounds/Mixed.Vmr")));
+  struct Case {
+    const char* path;
+    int error;
+  };
+  const Case cases[] = {
+      {"C:\\SOUNDS\\MIXED.VMR", 2},
+      {"C:\\NOPE\\X.VMR", 3},
+      {"C:\\SOUNDS", 5},
+      {"C:\\SOUNDS\\*.VMR", 3},
+      {"C:\\", 3},
+      {"Q:\\X", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(files_.Delete(c.path), c.error);
+  }
+  EXPECT_TRUE(fs::exists(Host("Sounds/hello.vmr")));
+}
+
+TEST_F(HostDosFileSystemTest, RenameReplacesAnExistingTargetAtomically) {
+  temp_.Write("c/LIB.$$$", "new library");
+  temp_.Write("c/Lib.slb", "old library");
+  ASSERT_EQ(files_.Rename("C:\\LIB.$$$", "C:\\LIB.SLB"), 0);
+  EXPECT_EQ(ReadHostFile(Host("Lib.slb")), "new library");  // the existing name is replaced
+  EXPECT_FALSE(fs::exists(Host("LIB.$$$")));
+  EXPECT_FALSE(fs::exists(Host("LIB.SLB")));
+
+  ASSERT_EQ(files_.Rename("C:\\TOP.TXT", "C:\\SOUNDS\\MOVED.TXT"), 0);
+  EXPECT_EQ(ReadHostFile(Host("Sounds/MOVED.TXT")), "top");
+
+  // A new name that differs only in case renames the file to it.
+  ASSERT_EQ(files_.Rename("C:\\SOUNDS\\MIXED.VMR", "C:\\SOUNDS\\MIXED.VMR"), 0);
+  EXPECT_TRUE(fs::exists(Host("Sounds/MIXED.VMR")));
+  EXPECT_FALSE(fs::exists(Host("Sounds/Mixed.Vmr")));
+
+  struct Case {
+    const char* from;
+    const char* to;
+    int error;
+  };
+  const Case cases[] = {
+      {"C:\\NOPE.TXT", "C:\\X.TXT", 2},
+      {"C:\\NOPE\\A.TXT", "C:\\X.TXT", 3},
+      {"C:\\PLAIN", "C:\\NOPE\\X.TXT", 3},
+      {"C:\\PLAIN", "C:\\SOUNDS", 5},  // a file does not replace a directory
+      {"C:\\PLAIN", "C:\\*.TXT", 3},
+      {"C:\\PLAIN", "Q:\\X", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    EXPECT_EQ(files_.Rename(c.from, c.to), c.error);
+  }
+  EXPECT_EQ(ReadHostFile(Host("plain")), "plain");
+}
+
+// A folder for searches: files with and without extensions, a hidden file, a directory.
+class DosFindTest : public HostDosFileSystemTest {
+ protected:
+  DosFindTest() {
+    for (const char* name : {"hello.vmr", "HELLO2.VMR", "world.vmr", "notes.txt", "README",
+                             ".hidden.vmr", "archive.tar.gz"}) {
+      temp_.Write(std::string("c/Find/") + name, name);
+    }
+    fs::create_directories(Host("Find/Sub"));
+  }
+
+  // Every name a search reports, or its error.
+  std::vector<std::string> Search(const std::string& spec, uint8_t attributes, int& error) {
+    std::vector<std::string> names;
+    DosFindState state;
+    DosFindData found;
+    error = files_.FindFirst(spec, attributes, state, found);
+    if (error != 0) return names;
+    do names.push_back(found.name);
+    while (files_.FindNext(state, found) == 0 && names.size() < 100);
+    return names;
+  }
+};
+
+TEST_F(DosFindTest, SelectsByWildcardAndAttribute) {
+  using Names = std::vector<std::string>;
+  constexpr uint8_t kDir = dos_attr::kDirectory;
+  constexpr uint8_t kAll = 0x3F;
+  struct Case {
+    std::string spec;
+    uint8_t attributes;
+    int error;
+    Names names;
+  };
+  const Case cases[] = {
+      {"C:\\FIND\\*.*",
+       0,
+       0,
+       {"ARCHIVE.TAR.GZ", "HELLO.VMR", "HELLO2.VMR", "NOTES.TXT", "README", "WORLD.VMR"}},
+      {"C:\\FIND\\*.*",
+       kDir,
+       0,
+       {".", "..", "ARCHIVE.TAR.GZ", "HELLO.VMR", "HELLO2.VMR", "NOTES.TXT", "README", "SUB",
+        "WORLD.VMR"}},
+      {"C:\\FIND\\*.*",
+       dos_attr::kHidden,
+       0,
+       {".HIDDEN.VMR", "ARCHIVE.TAR.GZ", "HELLO.VMR", "HELLO2.VMR", "NOTES.TXT", "README",
+        "WORLD.VMR"}},
+      {"C:\\FIND\\*.VMR", 0, 0, {"HELLO.VMR", "HELLO2.VMR", "WORLD.VMR"}},
+      {"c:\\find\\*.vmr", 0, 0, {"HELLO.VMR", "HELLO2.VMR", "WORLD.VMR"}},
+      {"C:\\FIND\\*.VMR", kAll, 0, {".HIDDEN.VMR", "HELLO.VMR", "HELLO2.VMR", "WORLD.VMR"}},
+      {"C:\\FIND\\HELLO*.VMR", 0, 0, {"HELLO.VMR", "HELLO2.VMR"}},
+      {"C:\\FIND\\HELLO?.VMR", 0, 0, {"HELLO.VMR", "HELLO2.VMR"}},
+      {"C:\\FIND\\?????.VMR", 0, 0, {"HELLO.VMR", "WORLD.VMR"}},
+      {"C:\\FIND\\*", 0, 0, {"README"}},
+      {"C:\\FIND\\*", kDir, 0, {".", "..", "README", "SUB"}},
+      {"C:\\FIND\\*.GZ", 0, 0, {"ARCHIVE.TAR.GZ"}},
+      {std::string("C:\\FIND\\*.TXT\0.VMR", 18), 0, 0, {"NOTES.TXT"}},
+      {"C:\\FIND\\NOTES.TXT", 0, 0, {"NOTES.TXT"}},
+      {"C:\\FIND\\notes.txt", 0, 0, {"NOTES.TXT"}},
+      {"C:\\FIND\\SUB", kDir, 0, {"SUB"}},
+      {"C:\\FIND\\..", kDir, 0, {".."}},
+      {"C:\\FIND\\.HIDDEN.VMR", dos_attr::kHidden, 0, {".HIDDEN.VMR"}},
+      {"C:\\*.*", kDir, 0, {"FIND", "PLAIN", "SOUNDS", "TOP.TXT"}},  // no "." in the root
+      {"C:\\FIND\\*.XYZ", kAll, 18, {}},
+      {"C:\\FIND\\SUB\\*.*", 0, 18, {}},
+      {"C:\\FIND\\MISSING.TXT", kAll, 2, {}},
+      {"C:\\FIND\\SUB", 0, 2, {}},  // directories only when asked for
+      {"C:\\FIND\\.HIDDEN.VMR", 0, 2, {}},
+      {"C:\\..", kDir, 2, {}},
+      {"C:\\MISSING\\*.*", kAll, 3, {}},
+      {"C:\\FIND\\NOTES.TXT\\*.*", kAll, 3, {}},
+      {"C:\\FIND\\", kAll, 3, {}},
+      {"Q:\\*.*", kAll, 15, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec + " attributes " + std::to_string(c.attributes));
+    int error = -1;
+    EXPECT_EQ(Search(c.spec, c.attributes, error), c.names);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(DosFindTest, ReportsAttributesAndSizes) {
+  DosFindState state;
+  DosFindData found;
+  ASSERT_EQ(files_.FindFirst("C:\\FIND\\*.*", 0x3F, state, found), 0);
+  std::vector<DosFindData> all{found};
+  while (files_.FindNext(state, found) == 0) all.push_back(found);
+  auto entry = [&](const std::string& name) {
+    for (const DosFindData& data : all) {
+      if (data.name == name) return data;
+    }
+    ADD_FAILURE() << name << " not found";
+    return DosFindData{};
+  };
+  EXPECT_EQ(entry(".").attributes, dos_attr::kDirectory);
+  EXPECT_EQ(entry("..").attributes, dos_attr::kDirectory);
+  EXPECT_EQ(entry("SUB").attributes, dos_attr::kDirectory);
+  EXPECT_EQ(entry("HELLO.VMR").attributes, dos_attr::kArchive);
+  EXPECT_EQ(entry("HELLO.VMR").sizeBytes, 9u);
+  EXPECT_EQ(entry(".HIDDEN.VMR").attributes, dos_attr::kArchive | dos_attr::kHidden);
+  EXPECT_EQ(entry("ARCHIVE.TAR.GZ").sizeBytes, 14u);
+}
+
+TEST_F(DosFindTest, CaseTwinsAreReportedOnceAsTheFileTheirNameOpens) {
+  int error = -1;
+  EXPECT_EQ(Search("C:\\SOUNDS\\*.VMR", 0, error),
+            (std::vector<std::string>{"HELLO.VMR", "MIXED.VMR"}));
+  DosFindState state;
+  DosFindData found;
+  ASSERT_EQ(files_.FindFirst("C:\\SOUNDS\\HELLO.VMR", 0, state, found), 0);
+  EXPECT_EQ(found.sizeBytes, 5u);
+  temp_.Write("c/Sounds/hello.vmr", "much longer");
+  ASSERT_EQ(files_.FindFirst("C:\\SOUNDS\\H*.VMR", 0, state, found), 0);
+  EXPECT_EQ(found.sizeBytes, 5u);  // HELLO.VMR, not hello.vmr
+}
+
+TEST_F(DosFindTest, FindNextAfterTheEndKeepsSayingNoMoreFiles) {
+  DosFindState state;
+  DosFindData found;
+  ASSERT_EQ(files_.FindFirst("C:\\FIND\\NOTES.TXT", 0, state, found), 0);
+  DosFindData after{"UNCHANGED", 0x7F, 123};
+  EXPECT_EQ(files_.FindNext(state, after), 18);
+  EXPECT_EQ(files_.FindNext(state, after), 18);
+  EXPECT_EQ(after.name, "UNCHANGED");
+  DosFindState never;
+  EXPECT_EQ(files_.FindNext(never, after), 18);
+}
+
+TEST_F(DosFindTest, ASearchRelativeToTheWorkingDirectory) {
+  WorkingDirectoryGuard inFind(Host("Find"));
+  int error = -1;
+  EXPECT_EQ(Search("*.TXT", 0, error), std::vector<std::string>{"NOTES.TXT"});
+  EXPECT_EQ(Search("..\\*.TXT", 0, error), std::vector<std::string>{"TOP.TXT"});
+  EXPECT_EQ(Search("SUB\\..\\W*.*", 0, error), std::vector<std::string>{"WORLD.VMR"});
+}
+
+TEST_F(HostDosFileSystemTest, ConvertsBetweenDosAndHostPaths) {
+  const std::string root = fs::canonical(Host("")).string();
+  std::string host;
+  ASSERT_EQ(files_.ToHostPath("C:\\SOUNDS\\MIXED.VMR", host), 0);
+  EXPECT_EQ(host, root + "/Sounds/Mixed.Vmr");
+  ASSERT_EQ(files_.ToHostPath("C:\\SOUNDS\\NEW.VMR", host), 0);  // where a create puts it
+  EXPECT_EQ(host, root + "/Sounds/NEW.VMR");
+  ASSERT_EQ(files_.ToHostPath("C:\\", host), 0);
+  EXPECT_EQ(host, root);
+  EXPECT_EQ(files_.ToHostPath("C:\\NOPE\\X", host), 3);
+  EXPECT_EQ(files_.ToHostPath("Q:\\X", host), 15);
+
+  EXPECT_EQ(files_.ToDosPath(root + "/Sounds/Mixed.Vmr"), "C:\\Sounds\\Mixed.Vmr");
+  EXPECT_EQ(files_.ToDosPath(root + "/Sounds/../top.txt"), "C:\\top.txt");
+  EXPECT_EQ(files_.ToDosPath(root), "C:\\");
+  EXPECT_EQ(files_.ToDosPath(root + "/"), "C:\\");
+  EXPECT_EQ(files_.ToDosPath("/dev/full"), "D:\\full");
+  EXPECT_EQ(files_.ToDosPath("/usr/bin"), "");  // on no drive
+  EXPECT_EQ(files_.ToDosPath(""), "");
+}
+
+TEST_F(HostDosFileSystemTest, TheLongestDriveFolderWins) {
+  DriveMap drives;
+  drives.roots['C' - 'A'] = "/";
+  drives.roots['E' - 'A'] = Host("Sounds").string();
+  HostDosFileSystem nested(drives);
+  const std::string sounds = fs::canonical(Host("Sounds")).string();
+  EXPECT_EQ(nested.ToDosPath(sounds + "/Sub/deep.txt"), "E:\\Sub\\deep.txt");
+  WorkingDirectoryGuard inSub(Host("Sounds/Sub"));
+  EXPECT_EQ(nested.CurrentDrive(), 'E');
+  EXPECT_EQ(nested.CurrentDirectory(), "E:\\Sub\\");
+  const std::string program = nested.ProgramPath();
+  EXPECT_EQ(program.substr(0, 3), "C:\\");
+  EXPECT_NE(program.find("vocamire_tests"), std::string::npos) << program;
+}
+
+TEST_F(HostDosFileSystemTest, DrivesAreValidWhenTheirFolderExists) {
+  EXPECT_TRUE(files_.DriveValid('C'));
+  EXPECT_TRUE(files_.DriveValid('c'));
+  EXPECT_TRUE(files_.DriveValid('D'));
+  EXPECT_FALSE(files_.DriveValid('A'));
+  EXPECT_FALSE(files_.DriveValid('@'));
+  DriveMap drives;
+  drives.roots['F' - 'A'] = Host("gone").string();
+  HostDosFileSystem missing(drives);
+  EXPECT_FALSE(missing.DriveValid('F'));
+  DosHandle handle = 0;
+  EXPECT_EQ(missing.Open("F:\\X", DosOpenMode::kRead, handle), 15);
+}
+
+TEST(DriveMapFromEnvironmentTest, MapsCToTheRootAndFurtherLettersFromVariables) {
+  ASSERT_EQ(setenv("VOCAMIRE_DRIVE_Q", "/srv/sounds", 1), 0);
+  const DriveMap drives = DriveMapFromEnvironment();
+  unsetenv("VOCAMIRE_DRIVE_Q");
+  EXPECT_EQ(drives.roots['C' - 'A'], "/");
+  EXPECT_EQ(drives.roots['Q' - 'A'], "/srv/sounds");
+}
+
+TEST(DosErrorFromErrnoTest, MapsHostErrorsToDosNumbers) {
+  struct Case {
+    int hostErrno;
+    bool missingIsPath;
+    int dosError;
+  };
+  const Case cases[] = {
+      {0, false, 0},          {ENOENT, false, 2},       {ENOENT, true, 3},
+      {ENOTDIR, false, 3},    {ENAMETOOLONG, false, 3}, {ELOOP, false, 3},
+      {EMFILE, false, 4},     {ENFILE, false, 4},       {EACCES, false, 5},
+      {EPERM, false, 5},      {EROFS, false, 5},        {EISDIR, false, 5},
+      {EEXIST, false, 5},     {ENOTEMPTY, false, 5},    {EBADF, false, 6},
+      {EXDEV, false, 17},     {ENOSPC, false, 39},      {EDQUOT, false, 39},
+      {EIO, false, 83},       {ENXIO, false, 83},       {ENODEV, false, 83},
+      {ENOMEDIUM, false, 83},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("errno " + std::to_string(c.hostErrno));
+    EXPECT_EQ(DosErrorFromErrno(c.hostErrno, c.missingIsPath), c.dosError);
+  }
+}
+
+}  // namespace
+}  // namespace vocamire
