@@ -20,6 +20,15 @@ constexpr int64_t kRealTimeLeadNs = 15'000'000;
 // loud in headphones.
 constexpr int kDefaultVolumePercent = 30;
 
+// The key-stop fade, done in one place: in each sink's Drop, on the frames that would be heard
+// next, because only the sink knows what is being heard (a device plays from well behind what
+// was written). Linear to silence over 2 ms: short enough to feel instant, long enough that the
+// cut never clicks.
+constexpr int kKeyStopFadeMs = 2;
+constexpr int KeyStopFadeFrames(int rateHz) { return rateHz * kKeyStopFadeMs / 1000; }
+// Scales frames by the fade's ramp, frame i of n by (n - 1 - i) / n: the last one is silent.
+void ApplyKeyStopFade(std::span<float> frames);
+
 // Where the speaker's PCM goes: mono float frames in -1..1 at rateHz().
 // Called from the program thread only; an implementation that runs a device callback keeps its
 // own locking inside.
@@ -32,8 +41,10 @@ class AudioSink {
   virtual void Write(std::span<const float> frames) = 0;
   // Returns when every frame written so far has been heard.
   virtual void Drain() = 0;
-  // Key-stop: what is playing fades out over about 2 ms and the rest of the queue is dropped,
-  // as fast as the device allows. Offline sinks keep everything written.
+  // Key-stop: the frames to be heard next fade to silence over kKeyStopFadeMs
+  // (ApplyKeyStopFade) and everything queued after them is dropped, as fast as the device
+  // allows. An offline sink hears each frame as it is written: its "next" frames are the last
+  // fade's worth written, which it fades and keeps.
   virtual void Drop() = 0;
   // The first failure to hand audio on (a WAV file that could not be written), empty when
   // there was none. A real-time device never fails this way: it falls silent instead.
@@ -54,7 +65,7 @@ class MemoryAudioSink final : public AudioSink {
     frames_.insert(frames_.end(), frames.begin(), frames.end());
   }
   void Drain() override {}
-  void Drop() override {}
+  void Drop() override;
   const std::vector<float>& frames() const { return frames_; }
   void Clear() { frames_.clear(); }
 

@@ -7,7 +7,6 @@ namespace vocamire {
 namespace {
 constexpr uint8_t kGateBit = 0x01;
 constexpr uint8_t kDataBit = 0x02;
-constexpr int kFadeMs = 2;
 
 // value * numerator / denominator, rounded down, without overflowing for any value met here.
 uint64_t ScaleExact(uint64_t value, uint64_t numerator, uint64_t denominator) {
@@ -113,9 +112,9 @@ void Speaker::Drain() { sink_.Drain(); }
 
 void Speaker::Cut() {
   EndToneSpan();
-  int fadeFrames = model_.rateHz() * kFadeMs / 1000;
-  model_.StartFade(fadeFrames);
-  Wait(static_cast<uint64_t>(kFadeMs) * SpeakerModel::kTimerHz / 1000);
+  // The line runs on through the fade's time, so that the sink has what it fades: an offline
+  // sink fades these very frames, a device the ones it is playing from (and drops these).
+  Wait(static_cast<uint64_t>(kKeyStopFadeMs) * SpeakerModel::kTimerHz / 1000);
   sink_.Drop();
   port_ &= static_cast<uint8_t>(~(kGateBit | kDataBit));
   line_ = false;

@@ -47,7 +47,8 @@ class Speaker {
 
   // Returns when everything played so far has been heard.
   void Drain();
-  // Silences at once (key-stop): a short fade, the queued audio dropped, the line low.
+  // Silences at once (key-stop): the sink fades what it would play next and drops the rest, and
+  // the line rests low.
   void Cut();
 
   uint64_t timeCounts() const { return timeCounts_; }

@@ -118,30 +118,8 @@ void SpeakerModel::RenderFrames(uint64_t count, float* out) {
       if (std::abs(lowPassOutput_) < kDenormalGuard) lowPassOutput_ = 0.0;
       value = lowPassOutput_;
     }
-    double gain = 1.0;
-    if (faded_) {
-      gain = 0.0;
-    } else if (fadeLength_ > 0) {
-      --fadeLeft_;
-      gain = fadeFrom_ * static_cast<double>(fadeLeft_) / static_cast<double>(fadeLength_);
-      if (fadeLeft_ == 0) faded_ = true;
-    }
-    out[i] = static_cast<float>(value * gain * volume_);
+    out[i] = static_cast<float>(value * volume_);
   }
-}
-
-void SpeakerModel::StartFade(int frames) {
-  if (faded_) return;
-  double from = fadeLength_ > 0
-                    ? fadeFrom_ * static_cast<double>(fadeLeft_) / static_cast<double>(fadeLength_)
-                    : 1.0;
-  if (frames <= 0) {
-    faded_ = true;
-    return;
-  }
-  fadeFrom_ = from;
-  fadeLength_ = frames;
-  fadeLeft_ = frames;
 }
 
 void SpeakerModel::Settle(bool high) {
@@ -152,10 +130,6 @@ void SpeakerModel::Settle(bool high) {
   dcInput_ = level_;
   dcOutput_ = 0.0;
   lowPassOutput_ = 0.0;
-  fadeFrom_ = 1.0;
-  fadeLeft_ = 0;
-  fadeLength_ = 0;
-  faded_ = false;
 }
 
 }  // namespace vocamire

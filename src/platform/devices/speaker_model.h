@@ -31,12 +31,8 @@ class SpeakerModel {
   // renderedFrames() == ceil(untilCounts * rateHz / kTimerHz).
   void RenderUntil(uint64_t untilCounts, std::vector<float>& out);
 
-  // The output gain falls linearly to 0 over the next `frames` rendered frames and stays 0
-  // until Settle. Used to stop without a click.
-  void StartFade(int frames);
-
-  // The model rests: the line is `high`, every filter is in the state it would reach had the
-  // line held that level forever, and the gain is 1 again. Nothing is rendered.
+  // The model rests: the line is `high` and every filter is in the state it would reach had the
+  // line held that level forever. Nothing is rendered.
   void Settle(bool high);
 
   uint64_t renderedFrames() const;
@@ -72,11 +68,6 @@ class SpeakerModel {
   double dcOutput_ = 0.0;
   double lowPassCoefficient_;
   double lowPassOutput_ = 0.0;
-  // Fade: the ramp runs from fadeFrom_ to 0 over fadeLength_ frames (0: not fading).
-  double fadeFrom_ = 1.0;
-  int64_t fadeLeft_ = 0;
-  int64_t fadeLength_ = 0;
-  bool faded_ = false;
 };
 
 }  // namespace vocamire

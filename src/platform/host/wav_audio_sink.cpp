@@ -76,6 +76,23 @@ void WavAudioSink::Fail(const char* what) {
 }
 
 void WavAudioSink::Write(std::span<const float> frames) {
+  // The last fade's worth of frames waits in the tail, so that a key-stop can still fade it.
+  tail_.insert(tail_.end(), frames.begin(), frames.end());
+  const size_t keep = static_cast<size_t>(KeyStopFadeFrames(rateHz_));
+  if (tail_.size() > keep) {
+    const size_t ready = tail_.size() - keep;
+    WriteFrames(std::span<const float>(tail_).first(ready));
+    tail_.erase(tail_.begin(), tail_.begin() + static_cast<std::ptrdiff_t>(ready));
+  }
+  if (pacer_) pacer_->Wrote(frames.size());
+}
+
+void WavAudioSink::FlushTail() {
+  WriteFrames(tail_);
+  tail_.clear();
+}
+
+void WavAudioSink::WriteFrames(std::span<const float> frames) {
   if (file_ != nullptr && error_.empty()) {
     size_t count = frames.size();
     if ((frames_ + count) * 2 > kMaxDataBytes) {
@@ -92,11 +109,11 @@ void WavAudioSink::Write(std::span<const float> frames) {
       frames_ += count;
     }
   }
-  if (pacer_) pacer_->Wrote(frames.size());
 }
 
 void WavAudioSink::UpdateHeader() {
   if (file_ == nullptr) return;
+  FlushTail();
   uint8_t header[kHeaderBytes];
   Header(header, rateHz_, static_cast<uint32_t>(frames_ * 2));
   if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0 ||
@@ -112,6 +129,8 @@ void WavAudioSink::Drain() {
 }
 
 void WavAudioSink::Drop() {
+  ApplyKeyStopFade(tail_);
+  FlushTail();
   if (pacer_) pacer_->Drop();
 }
 

@@ -31,7 +31,8 @@ class WavAudioSink final : public AudioSink {
   int rateHz() const override { return rateHz_; }
   void Write(std::span<const float> frames) override;
   void Drain() override;
-  // A file keeps everything written; only the pacing forgets the queue.
+  // A file keeps everything written: the last fade's worth fades, only the pacing forgets the
+  // queue.
   void Drop() override;
 
   // Brings the header up to date and closes the file. False, with the reason, when anything
@@ -39,11 +40,14 @@ class WavAudioSink final : public AudioSink {
   bool Close(std::string& error);
   // The first failure to write, empty while every frame has reached the file.
   std::string error() const override { return error_; }
-  uint64_t framesWritten() const { return frames_; }
+  // Frames taken so far (the newest few reach the file at the next Drain, Drop or Close).
+  uint64_t framesWritten() const { return frames_ + tail_.size(); }
 
  private:
   WavAudioSink(std::FILE* file, std::string path, int rateHz, Clock* paceBy);
-  void UpdateHeader();
+  void UpdateHeader();  // writes the tail first
+  void WriteFrames(std::span<const float> frames);
+  void FlushTail();
   void Fail(const char* what);
 
   std::FILE* file_;
@@ -52,6 +56,7 @@ class WavAudioSink final : public AudioSink {
   std::optional<RealTimePacer> pacer_;
   uint64_t frames_ = 0;
   std::vector<int16_t> buffer_;
+  std::vector<float> tail_;  // written frames not yet in the file: at most one fade's worth
   std::string error_;
 };
 

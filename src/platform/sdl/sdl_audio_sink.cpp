@@ -12,7 +12,6 @@ namespace vocamire {
 
 namespace {
 constexpr int kDeviceBufferMs = 5;
-constexpr int kFadeMs = 2;
 constexpr size_t kRingFrames = 1 << 15;  // far more than the lead at any usual rate
 // A device whose callback stops for this long is taken for gone: the queue is thrown away
 // rather than have the program wait for ever.
@@ -98,7 +97,7 @@ std::unique_ptr<AudioSink> OpenSdlAudioDevice(int rateHz, std::string& error) {
 SdlAudioSink::SdlAudioSink(int rateHz)
     : rateHz_(rateHz),
       leadFrames_(static_cast<uint64_t>(rateHz) * kRealTimeLeadNs / 1'000'000'000),
-      ring_(kRingFrames, 0.0f) {}
+      ring_(kRingFrames) {}
 
 SdlAudioSink::~SdlAudioSink() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -107,28 +106,14 @@ SdlAudioSink::~SdlAudioSink() {
 
 void SdlAudioSink::Callback(void* self, uint8_t* stream, int bytes) {
   auto* out = reinterpret_cast<float*>(stream);
-  int frames = bytes / static_cast<int>(sizeof(float));
-  static_cast<SdlAudioSink*>(self)->Fill(out, frames);
-}
-
-void SdlAudioSink::Fill(float* out, int frames) {
-  uint64_t read = readIndex_.load(std::memory_order_relaxed);
-  uint64_t write = writeIndex_.load(std::memory_order_acquire);
-  auto count = static_cast<int>(std::min<uint64_t>(write - read, static_cast<uint64_t>(frames)));
-  const size_t mask = ring_.size() - 1;
-  for (int i = 0; i < count; ++i) out[i] = ring_[(read + static_cast<uint64_t>(i)) & mask];
+  const auto frames = static_cast<size_t>(bytes) / sizeof(float);
   // An empty ring is silence: the line at rest is silent after the DC blocker anyway.
-  std::fill(out + count, out + frames, 0.0f);
-  readIndex_.store(read + static_cast<uint64_t>(count), std::memory_order_release);
-}
-
-uint64_t SdlAudioSink::Queued() const {
-  return writeIndex_.load(std::memory_order_relaxed) - readIndex_.load(std::memory_order_acquire);
+  static_cast<SdlAudioSink*>(self)->ring_.Pop(std::span<float>(out, frames));
 }
 
 bool SdlAudioSink::WaitForDevice(uint64_t& lastRead, int64_t& stalledSinceNs) {
   SleepMs(1);
-  uint64_t read = readIndex_.load(std::memory_order_acquire);
+  uint64_t read = ring_.taken();
   int64_t now = NowNs();
   if (read != lastRead || stalledSinceNs == 0) {
     lastRead = read;
@@ -138,35 +123,27 @@ bool SdlAudioSink::WaitForDevice(uint64_t& lastRead, int64_t& stalledSinceNs) {
   if (now - stalledSinceNs < kStallNs) return true;
   // The callback has stopped: forget the queue so that time goes on.
   SDL_LockAudioDevice(device_);
-  readIndex_.store(writeIndex_.load(std::memory_order_relaxed), std::memory_order_release);
+  ring_.Clear();
   SDL_UnlockAudioDevice(device_);
   stalledSinceNs = 0;
   return false;
 }
 
 void SdlAudioSink::Write(std::span<const float> frames) {
-  const size_t mask = ring_.size() - 1;
   uint64_t lastRead = 0;
   int64_t stalledSinceNs = 0;
   size_t done = 0;
   while (done < frames.size()) {
-    uint64_t queued = Queued();
-    if (queued >= leadFrames_) {
-      WaitForDevice(lastRead, stalledSinceNs);
-      continue;
-    }
-    size_t count = std::min(frames.size() - done, static_cast<size_t>(leadFrames_ - queued));
-    uint64_t write = writeIndex_.load(std::memory_order_relaxed);
-    for (size_t i = 0; i < count; ++i) ring_[(write + i) & mask] = frames[done + i];
-    writeIndex_.store(write + count, std::memory_order_release);
-    done += count;
+    const size_t pushed = ring_.Push(frames.subspan(done), leadFrames_);
+    if (pushed == 0) WaitForDevice(lastRead, stalledSinceNs);
+    done += pushed;
   }
 }
 
 void SdlAudioSink::Drain() {
   uint64_t lastRead = 0;
   int64_t stalledSinceNs = 0;
-  while (Queued() > 0) {
+  while (ring_.Queued() > 0) {
     if (!WaitForDevice(lastRead, stalledSinceNs)) return;
   }
   // The last frame has gone to the device; it is heard once the device buffer has played.
@@ -175,15 +152,8 @@ void SdlAudioSink::Drain() {
 }
 
 void SdlAudioSink::Drop() {
-  const size_t mask = ring_.size() - 1;
-  const auto fadeFrames = static_cast<uint64_t>(rateHz_ * kFadeMs / 1000);
   SDL_LockAudioDevice(device_);
-  uint64_t read = readIndex_.load(std::memory_order_relaxed);
-  uint64_t keep = std::min(writeIndex_.load(std::memory_order_relaxed) - read, fadeFrames);
-  // What plays next falls to silence over the fade; everything after it is gone.
-  for (uint64_t i = 0; i < keep; ++i)
-    ring_[(read + i) & mask] *= static_cast<float>(keep - 1 - i) / static_cast<float>(keep);
-  writeIndex_.store(read + keep, std::memory_order_release);
+  ring_.Drop(static_cast<size_t>(KeyStopFadeFrames(rateHz_)));
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio_sink.h"
+#include "platform/devices/frame_ring.h"
 
 namespace vocamire {
 
@@ -16,8 +17,8 @@ namespace vocamire {
 // Write keeps only a short lead queued, so a key-stop is heard within a few milliseconds.
 //
 // Threads: every member function runs on the program thread; SDL's audio thread runs the
-// callback, which only reads the ring between readIndex_ and writeIndex_ and advances
-// readIndex_. Drop rewrites the queue under SDL's device lock, which holds the callback off.
+// callback, which only pops from the ring. Drop rewrites the queue under SDL's device lock,
+// which holds the callback off.
 class SdlAudioSink final : public AudioSink {
  public:
   // Opens the default device. Null, with SDL's reason in error, when there is none; never
@@ -37,8 +38,6 @@ class SdlAudioSink final : public AudioSink {
  private:
   explicit SdlAudioSink(int rateHz);
   static void Callback(void* self, uint8_t* stream, int bytes);
-  void Fill(float* out, int frames);  // SDL's audio thread
-  uint64_t Queued() const;
   // Waits a little for the callback; false when it has stopped coming (a dead server).
   bool WaitForDevice(uint64_t& lastRead, int64_t& stalledSinceNs);
 
@@ -47,9 +46,7 @@ class SdlAudioSink final : public AudioSink {
   int rateHz_;
   int deviceBufferFrames_ = 0;
   uint64_t leadFrames_;
-  std::vector<float> ring_;              // a power of two long
-  std::atomic<uint64_t> readIndex_{0};   // advanced by the callback only (and Drop, locked)
-  std::atomic<uint64_t> writeIndex_{0};  // advanced by the program thread only
+  FrameRing ring_;
 };
 
 // The programs' AudioDeviceOpener: the default device through SDL2.

@@ -299,31 +299,6 @@ TEST(SpeakerModelTest, SettleLeavesNoThump) {
   }
 }
 
-TEST(SpeakerModelTest, FadeFallsLinearlyToZeroAndStaysThereUntilSettle) {
-  SpeakerModel model(48000, 1.0f);
-  for (uint64_t i = 0; i < 200; ++i) model.SetLine(i * 72, i % 2 == 0);
-  std::vector<float> before;
-  model.RenderUntil(100 * 72, before);
-  model.StartFade(96);
-  std::vector<float> fade;
-  model.RenderUntil(200 * 72, fade);
-  model.SetLine(200 * 72, true);
-  model.RenderUntil(300 * 72, fade);
-  ASSERT_GT(fade.size(), 96u);
-  for (size_t k = 0; k < 96; ++k) {
-    SCOPED_TRACE("fade frame " + std::to_string(k));
-    // Bounded by the ramp: the level times (95 - k) / 96 at most, with the filters' overshoot.
-    EXPECT_LE(std::abs(fade[k]), 1.5f * static_cast<float>(95 - k) / 96.0f + 1e-6f);
-  }
-  for (size_t k = 95; k < fade.size(); ++k) ASSERT_EQ(fade[k], 0.0f) << "frame " << k;
-
-  model.Settle(false);
-  model.SetLine(300 * 72, true);
-  std::vector<float> after;
-  model.RenderUntil(310 * 72, after);
-  EXPECT_GT(*std::max_element(after.begin(), after.end()), 0.5f);
-}
-
 TEST(SpeakerModelTest, VolumeScalesTheOutput) {
   SpeakerModel loud(48000, 1.0f), quiet(48000, 0.25f);
   std::vector<LineChange> changes = RandomTickTrain(3000, 11);

@@ -1,6 +1,7 @@
 // The speaker's PCM as the model renders it: lengths to the frame, tone pitch, key-stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -96,18 +97,26 @@ TEST(SpeakerOutputTest, TonesSoundAtTheirPitch) {
   }
 }
 
-TEST(SpeakerOutputTest, CutIsSilentAtOnceAndAfterwards) {
+TEST(SpeakerOutputTest, CutFadesOverTwoMillisecondsThenIsSilent) {
   MemoryAudioSink sink;
   Speaker speaker(sink, 1.0f);
-  speaker.PlayTone(512);
+  speaker.PlayTone(512);  // 2330 Hz: about 20 frames a period, so every 2 ms holds peaks
   speaker.Wait(kTimerHz / 10);
   const size_t beforeCut = sink.frames().size();
   speaker.Cut();
   speaker.Wait(kTimerHz / 10);
   const std::vector<float>& pcm = sink.frames();
-  // Two milliseconds of fade, then nothing at all.
   ASSERT_GT(pcm.size(), beforeCut + 96);
-  for (size_t k = beforeCut + 96; k < pcm.size(); ++k) ASSERT_EQ(pcm[k], 0.0f) << "frame " << k;
+  // Each quarter of the fade is louder than the next: the tone dies away, it is not cut off.
+  float peak[4] = {};
+  for (size_t k = 0; k < 96; ++k) {
+    peak[k / 24] = std::max(peak[k / 24], std::abs(pcm[beforeCut + k]));
+  }
+  EXPECT_GT(peak[0], 0.3f);
+  for (int q = 1; q < 4; ++q) EXPECT_LT(peak[q], peak[q - 1]) << "quarter " << q;
+  // No step at the start of the fade: the first frame follows on from the one before it.
+  EXPECT_LT(std::abs(pcm[beforeCut] - pcm[beforeCut - 1]), 0.5f);
+  for (size_t k = beforeCut + 95; k < pcm.size(); ++k) ASSERT_EQ(pcm[k], 0.0f) << "frame " << k;
   EXPECT_FALSE(speaker.line());
 }
 

@@ -121,6 +121,27 @@ TEST(WavAudioSinkTest, FailuresAreReportedWithTheFileName) {
   }
 }
 
+TEST(WavAudioSinkTest, KeyStopFadesTheLastFramesInTheFile) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "cut.wav";
+  {
+    std::string error;
+    auto sink = WavAudioSink::Create(path.string(), 48000, nullptr, error);
+    ASSERT_NE(sink, nullptr) << error;
+    sink->Write(std::vector<float>(200, 1.0f));
+    sink->Drop();
+    sink->Write(std::vector<float>(10, 0.0f));
+  }
+  const std::vector<uint8_t> file = ReadAll(path);
+  ExpectHeader(file, 48000, 210);
+  auto sample = [&](size_t frame) { return static_cast<int16_t>(Le16(file, 44 + 2 * frame)); };
+  EXPECT_EQ(sample(103), 32767);  // before the fade
+  EXPECT_EQ(sample(104), 32426);  // 95/96 of full scale: the fade's first step
+  EXPECT_EQ(sample(152), 16042);  // half way down
+  EXPECT_EQ(sample(199), 0);      // silent at its end
+  EXPECT_EQ(sample(205), 0);
+}
+
 TEST(WavAudioSinkTest, KeepsRealTimeByTheClockWhenGivenOne) {
   testing::TempDir dir;
   VirtualClock clock;
