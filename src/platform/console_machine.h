@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/speaker.h"
+#include "platform/digitizer.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/terminal_key_source.h"
 #include "platform/machine.h"
@@ -31,6 +32,7 @@ class ConsoleMachine final : public Machine {
   SystemClock& clock() override { return clock_; }
   Speaker& speaker() override { return *speaker_; }
   Keyboard& keyboard() override { return *keyboard_; }
+  Digitizer& digitizer() override { return digitizer_; }
   HostDosFileSystem& files() override { return files_; }
   void Notice(std::string_view text) override;
 
@@ -40,6 +42,7 @@ class ConsoleMachine final : public Machine {
   SystemClock clock_;
   std::unique_ptr<KeySource> keys_;
   std::unique_ptr<Keyboard> keyboard_;
+  Digitizer digitizer_;  // nothing bound: these programs do not record
   HostDosFileSystem files_;
   std::unique_ptr<AudioSink> sink_;
   std::unique_ptr<Speaker> speaker_;

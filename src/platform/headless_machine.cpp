@@ -1,5 +1,9 @@
 #include "platform/headless_machine.h"
 
+#include <algorithm>
+
+#include "platform/host/host_dos_file_system.h"
+
 namespace vocamire {
 
 void ScriptedKeySource::Add(int64_t atNs, KeyEvent event) {
@@ -21,8 +25,12 @@ HeadlessMachine::HeadlessMachine(Options options)
     : clock_(options.startTime),
       keys_(clock_),
       keyboard_(keys_),
-      files_(std::move(options.drives)),
+      files_(std::move(options.files)),
       sink_(std::move(options.sink)) {
+  if (!files_) files_ = std::make_unique<HostDosFileSystem>(RootDriveOnly());
+  for (int port = 1; port <= Digitizer::kPorts; ++port) {
+    digitizer_.Bind(port, std::make_unique<IdleDigitizerPort>(clock_));
+  }
   if (!sink_) {
     auto memory = std::make_unique<MemoryAudioSink>(options.rateHz);
     memorySink_ = memory.get();
@@ -35,6 +43,12 @@ HeadlessMachine::HeadlessMachine(Options options)
 
 void HeadlessMachine::PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCode) {
   keys_.Add(atNs, KeyEvent{scanCode, charCode, false});
+}
+
+void HeadlessMachine::Notice(std::string_view text) {
+  if (std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
+    notices_.emplace_back(text);
+  }
 }
 
 const std::vector<float>& HeadlessMachine::pcm() const {

@@ -10,7 +10,8 @@
 #include "platform/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/speaker.h"
-#include "platform/host/host_dos_file_system.h"
+#include "platform/digitizer.h"
+#include "platform/dos_file_system.h"
 #include "platform/machine.h"
 
 namespace vocamire {
@@ -29,17 +30,18 @@ class ScriptedKeySource final : public KeySource {
   std::deque<std::pair<int64_t, KeyEvent>> events_;
 };
 
-// The machine of tests and scripted runs: a virtual clock that moves as sound is produced, the
-// speaker recorded as levels, tones and PCM (or written to a WAV file), scripted keys, and the
-// host's files.
+// The machine of tests and scripted runs, a pure twin of the real ones: a virtual clock that
+// moves as sound is produced, the speaker recorded as levels, tones and PCM (or written to a
+// WAV file), scripted keys, idle digitizer ports (a test binds its own sources), and whatever
+// file system it is given. Its defaults read nothing from the environment.
 class HeadlessMachine final : public Machine {
  public:
   struct Options {
     int rateHz = kOutputRateHz;
     float volume = kDefaultVolumePercent / 100.0f;
     TimeOfDay startTime{12, 0, 0};
-    DriveMap drives = DriveMapFromEnvironment();
-    std::unique_ptr<AudioSink> sink;  // default: a MemoryAudioSink
+    std::unique_ptr<DosFileSystem> files;  // default: the host's files, drive C: only
+    std::unique_ptr<AudioSink> sink;       // default: a MemoryAudioSink
   };
 
   HeadlessMachine();
@@ -48,8 +50,9 @@ class HeadlessMachine final : public Machine {
   VirtualClock& clock() override { return clock_; }
   Speaker& speaker() override { return *speaker_; }
   Keyboard& keyboard() override { return keyboard_; }
-  HostDosFileSystem& files() override { return files_; }
-  void Notice(std::string_view text) override { notices_.emplace_back(text); }
+  Digitizer& digitizer() override { return digitizer_; }
+  DosFileSystem& files() override { return *files_; }
+  void Notice(std::string_view text) override;
 
   ScriptedKeySource& keys() { return keys_; }
   // Presses a key at an instant (nanoseconds of the virtual clock).
@@ -59,13 +62,15 @@ class HeadlessMachine final : public Machine {
   const std::vector<Speaker::ToneSpan>& tones() const { return tones_; }
   // The PCM, when the sink is the default memory recorder (empty otherwise).
   const std::vector<float>& pcm() const;
+  // Each notice shown, once, in order.
   const std::vector<std::string>& notices() const { return notices_; }
 
  private:
   VirtualClock clock_;
   ScriptedKeySource keys_;
   Keyboard keyboard_;
-  HostDosFileSystem files_;
+  Digitizer digitizer_;
+  std::unique_ptr<DosFileSystem> files_;
   std::unique_ptr<AudioSink> sink_;
   MemoryAudioSink* memorySink_ = nullptr;
   std::unique_ptr<Speaker> speaker_;

@@ -8,6 +8,7 @@ namespace vocamire {
 class Clock;
 class Speaker;
 class Keyboard;
+class Digitizer;
 class DosFileSystem;
 
 // The virtual PC: the one object through which every program reaches the host's devices.
@@ -18,9 +19,11 @@ class Machine {
   virtual Clock& clock() = 0;
   virtual Speaker& speaker() = 0;
   virtual Keyboard& keyboard() = 0;
+  // The serial ports' digitizer inputs; what is behind each port is bound by the program.
+  virtual Digitizer& digitizer() = 0;
   virtual DosFileSystem& files() = 0;
-  // A one-line notice for the user (no audio device, ...); shown once, on the screen's last row
-  // where there is a screen, else on standard error.
+  // A one-line notice for the user (no audio device, ...), on the screen's last row where there
+  // is a screen, else on standard error. The same text is shown only once per machine.
   virtual void Notice(std::string_view text) = 0;
 };
 

@@ -10,9 +10,17 @@
 #include "fakes/temp_dir.h"
 #include "library/library_builder.h"
 #include "platform/headless_machine.h"
+#include "platform/host/host_dos_file_system.h"
 
 namespace vocamire::horalog {
 namespace {
+
+// Drive C: at a test's folder, and no other drive.
+DriveMap DriveAt(const std::filesystem::path& folder) {
+  DriveMap drives;
+  drives.roots['C' - 'A'] = folder.string();
+  return drives;
+}
 
 const char* const kWords[] = {"Time",     "One",      "Two",      "Three",   "Four",    "Five",
                               "Six",      "Seven",    "Eight",    "Nine",    "Ten",     "Eleven",
@@ -66,8 +74,7 @@ class HoralogProgramTest : public ::testing::Test {
   int RunAt(TimeOfDay time) {
     HeadlessMachine::Options options;
     options.startTime = time;
-    options.drives.roots = {};
-    options.drives.roots['C' - 'A'] = dir.path().string();
+    options.files = std::make_unique<HostDosFileSystem>(DriveAt(dir.path()));
     machine = std::make_unique<HeadlessMachine>(std::move(options));
     printed.clear();
     HoralogProgram program(*machine, [this](std::string_view text) { printed += text; });
@@ -121,8 +128,7 @@ TEST_F(HoralogProgramTest, KeysTypedWhileItSpeaksStayInTheBuffer) {
   WriteLibrary();
   HeadlessMachine::Options options;
   options.startTime = {20, 21, 0};
-  options.drives.roots = {};
-  options.drives.roots['C' - 'A'] = dir.path().string();
+  options.files = std::make_unique<HostDosFileSystem>(DriveAt(dir.path()));
   HeadlessMachine local(std::move(options));
   local.PressKeyAt(1'000'000, 0x1E, 'a');
   HoralogProgram program(local, [](std::string_view) {});

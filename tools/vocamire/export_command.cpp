@@ -2,8 +2,9 @@
 #include <vector>
 
 #include "platform/audio_options.h"
-#include "platform/headless_machine.h"
+#include "platform/host/host_dos_file_system.h"
 #include "platform/host_arguments.h"
+#include "platform/offline_machine.h"
 #include "sound/playback.h"
 #include "vocamire/command.h"
 #include "vocamire/tool_files.h"
@@ -48,17 +49,11 @@ int RunExport(std::span<const std::string_view> args) {
   std::unique_ptr<AudioSink> sink = OpenAudioSink(options, clock, false, nullptr, notice, error);
   if (!sink) return Failure("export", error);
 
-  AudioSink* output = sink.get();
-  HeadlessMachine::Options machineOptions;
-  machineOptions.volume = options.volume();
-  machineOptions.sink = std::move(sink);
-  {
-    HeadlessMachine machine(std::move(machineOptions));
-    Playback playback(machine);
-    playback.PlaySound(area, static_cast<uint16_t>(length - 1));
-    if (std::string failure = output->error(); !failure.empty()) {
-      return Failure("export", failure);
-    }
+  OfflineMachine machine(std::move(sink), options.volume(), files);
+  Playback playback(machine);
+  playback.PlaySound(area, static_cast<uint16_t>(length - 1));
+  if (std::string failure = machine.sink().error(); !failure.empty()) {
+    return Failure("export", failure);
   }
   return 0;
 }

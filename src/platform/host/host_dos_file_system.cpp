@@ -192,9 +192,14 @@ struct FindResults {
 
 }  // namespace
 
-DriveMap DriveMapFromEnvironment() {
+DriveMap RootDriveOnly() {
   DriveMap map;
   map.roots['C' - 'A'] = "/";
+  return map;
+}
+
+DriveMap DriveMapFromEnvironment() {
+  DriveMap map = RootDriveOnly();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string name = std::string("VOCAMIRE_DRIVE_") + letter;
     const char* value = std::getenv(name.c_str());

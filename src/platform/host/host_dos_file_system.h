@@ -16,6 +16,8 @@ struct DriveMap {
 
 // Drive C: is the host's "/"; VOCAMIRE_DRIVE_<L>=DIR maps a further drive L to a folder.
 DriveMap DriveMapFromEnvironment();
+// Drive C: alone, as the host's "/": what a machine sees that reads no environment.
+DriveMap RootDriveOnly();
 
 // DOS paths over the host file system. Each path component is matched exactly first, then
 // without regard to case; a new file gets its name as given.

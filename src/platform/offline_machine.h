@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/audio_sink.h"
+#include "platform/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
+#include "platform/digitizer.h"
+#include "platform/machine.h"
+
+namespace vocamire {
+
+class DosFileSystem;
+
+// The machine behind an offline render (vocamire export): time is virtual and moves only as
+// sound is produced, so the speaker's output reaches the sink as fast as it can be made and
+// exactly as it would be heard; there are no keys, nothing behind the serial ports, the files
+// given, and notices on standard error (each once).
+class OfflineMachine final : public Machine {
+ public:
+  OfflineMachine(std::unique_ptr<AudioSink> sink, float volume, DosFileSystem& files);
+
+  VirtualClock& clock() override { return clock_; }
+  Speaker& speaker() override { return speaker_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Digitizer& digitizer() override { return digitizer_; }
+  DosFileSystem& files() override { return files_; }
+  void Notice(std::string_view text) override;
+
+  AudioSink& sink() { return *sink_; }
+
+ private:
+  VirtualClock clock_;
+  NoKeys keys_;
+  Keyboard keyboard_{keys_};
+  Digitizer digitizer_;
+  DosFileSystem& files_;
+  std::unique_ptr<AudioSink> sink_;
+  Speaker speaker_;
+  std::set<std::string, std::less<>> noticed_;
+};
+
+}  // namespace vocamire
