@@ -9,7 +9,9 @@ namespace vocamire {
 // minimum-phase anti-alias low-pass whose stopband (about 80 dB) begins at the output's Nyquist
 // frequency. Minimum phase makes it causal (nothing before the step) with the least possible
 // delay, so a renderer needs no lookahead. Lengths are in output frames, so one shape serves
-// every output rate. Built once, on first use; immutable and safe to share afterwards.
+// every output rate. The shape is designed at build time (band_limited_step_design.h) and
+// compiled in, so a program starts without computing it; the float rows are made from it on
+// first use. Immutable and safe to share afterwards.
 class BandLimitedStep {
  public:
   static constexpr int kPhases = 256;  // table resolution: positions per output frame

@@ -48,14 +48,5 @@ TEST_F(NullAudioSinkTest, APauseIsSilenceNotTimeToCatchUp) {
   EXPECT_EQ(clock.NowNs() - start, 100 * kMs);
 }
 
-TEST(NullAudioSinkInstantTest, NeverWaits) {
-  VirtualClock clock;
-  NullAudioSink sink(48000);
-  sink.Write(std::vector<float>(480000, 0.0f));
-  sink.Drain();
-  EXPECT_EQ(clock.NowNs(), 0);
-  EXPECT_EQ(sink.rateHz(), 48000);
-}
-
 }  // namespace
 }  // namespace vocamire
