@@ -8,7 +8,10 @@
 
 namespace vocamire::horalog {
 
-// The table SplitText fills: places 0 to 10, filled from place 1.
+// The table SplitText fills: places 0 to 10, filled from place 1 (place 0 is never written).
+// The clock's own algorithm counts its pieces from 1 and uses the table twice: for a time
+// "HH:MM:SS" (three pieces) and for its program's path, where ten places hold a drive, eight
+// folders and the file name; a deeper path is handled apart (see ProgramDirectory).
 using TextPieces = std::array<std::string, 11>;
 
 // Splits text at every separator into places 1, 2, ...; empty pieces count. Places beyond the
@@ -30,6 +33,9 @@ void NumberWord(int n, std::string& word);
 
 // The 80-character path buffer: the path, two NULs and blanks to the end. A path longer than
 // 78 characters does not fit: the buffer is then a NUL and blanks, as for no path at all.
+// Eighty characters is the PC's own limit for a program's path (the longest DOS path and its
+// two terminators); the clock keeps the buffer so that its directory algorithm runs as it did
+// there, and ProgramDirectory takes a longer host path apart directly.
 std::string ProgramPathBuffer(std::string_view programPath, int& length);
 
 // The directory of the program, with its final backslash: piece after piece of the path up

@@ -21,10 +21,9 @@ constexpr int kWindowOffset = kHopSamples / 2 - kWindowSamples / 2;
 // Samples past the start of a hop that its weighting needs.
 constexpr int kLookahead = kWindowOffset + kWindowSamples;
 // Below the top of the speaker's band on purpose: error let go above 3 kHz buys a closer fit
-// where the first two formants lie, and the words' spectral envelopes survive better than with
-// the corner at 4 kHz (template matching over the speaker's band recognised 66% of held-out
-// words against 54%; the recogniser that listens above 4 kHz did no worse). The price is more
-// hiss from 3 kHz up, and words that pack about 12% larger.
+// where the first two formants lie, so the words' spectral envelopes survive better. The price
+// is more hiss from 3 kHz up, and words that pack larger. (The measurements:
+// content/speech/horalog/README.md.)
 constexpr double kNoiseShapeHz = 3000.0;
 
 // The weighting's pole-zero part: num and den hold A(z / 0.94) and A(z / 0.6); index 0 is 1.

@@ -9,8 +9,7 @@ namespace vocamire {
 inline constexpr float kDefaultPreEmphasis = 0.95f;
 // The syllabic compressor's defaults: gain (loudest / envelope) ^ exponent, at most this boost.
 // Harder than the square-root law with more boost: the quiet consonants and word ends rise
-// further above the one-bit noise floor. With pre-emphasis 0.95 instead of 0.9 this scored the
-// template matcher's two tuning voice sets 5 and 8 points higher (0.5, +20 dB, 0.9 before).
+// further above the one-bit noise floor. (How these were chosen: content/speech/horalog.)
 inline constexpr float kDefaultCompressExponent = 0.7f;
 inline constexpr float kDefaultMaxBoostDb = 25.0f;
 // The phase dispersion's defaults: first-order all-pass sections and their coefficient.
@@ -65,7 +64,7 @@ class SpeechFrontEnd {
   // y[n] = x[n] - kPreEmphasis x[n - 1], about +6 dB per octave from 1 kHz up: the one-bit noise
   // floor is nearly flat, so the weaker upper formants and the consonants are lifted above it.
   // Clipping speech after differentiating it keeps far more of it intelligible than clipping it
-  // as it is; the scored words gained about half again with it.
+  // as it is.
   static const float kPreEmphasis;
 
  private:
