@@ -16,6 +16,10 @@ constexpr int kOutputRateHz = 48000;
 // How far ahead of what is heard a real-time sink lets the speaker run: enough to ride out the
 // program thread's hiccups, short enough that a key-stop is heard at once.
 constexpr int64_t kRealTimeLeadNs = 15'000'000;
+// A real-time sink is refilled from this much queued audio up to the lead, so the program
+// wakes about every 10 ms to render rather than every millisecond: well above one device
+// buffer (about 5 ms), so the device never runs dry between two wake-ups.
+constexpr int64_t kRealTimeLowWaterNs = 5'000'000;
 // The speaker's loudness unless the user sets one: one-bit audio at full scale is painfully
 // loud in headphones.
 constexpr int kDefaultVolumePercent = 30;
@@ -41,6 +45,10 @@ class AudioSink {
   virtual void Write(std::span<const float> frames) = 0;
   // Returns when every frame written so far has been heard.
   virtual void Drain() = 0;
+  // Written and not yet heard, in nanoseconds: 0 for an offline sink, which hears each frame as
+  // it is written. A driver runs ahead while this is under kRealTimeLeadNs and may wait (for a
+  // key, say) until it has fallen to kRealTimeLowWaterNs.
+  virtual int64_t QueuedNs() const { return 0; }
   // Key-stop: the frames to be heard next fade to silence over kKeyStopFadeMs
   // (ApplyKeyStopFade) and everything queued after them is dropped, as fast as the device
   // allows. An offline sink hears each frame as it is written: its "next" frames are the last

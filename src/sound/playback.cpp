@@ -1,8 +1,12 @@
 #include "sound/playback.h"
 
+#include <algorithm>
 #include <array>
 
+#include "platform/audio_sink.h"
+#include "platform/clock.h"
 #include "platform/devices/keyboard.h"
+#include "platform/devices/pc_timer.h"
 #include "platform/devices/speaker.h"
 #include "platform/machine.h"
 #include "sound/sample_clock.h"
@@ -10,9 +14,15 @@
 namespace vocamire {
 
 namespace {
-// Ticks produced per burst: about 1 ms, so a key stops the sound within a millisecond of being
-// seen, and the device queue is topped up in small steps.
+// Ticks produced per burst: about 1 ms. A real-time sink is filled burst after burst up to its
+// lead, then the engine waits (for a key, when key-stop is on) until the queue is down to the
+// low-water mark: a wake-up every 10 ms or so, and a key seen the moment it arrives.
 constexpr size_t kBurstTicks = 16;
+constexpr int64_t kBurstNs = static_cast<int64_t>(kBurstTicks) * pc_timer::kSampleDivisor *
+                             1'000'000'000 / pc_timer::kInputHz;
+// While a key is awaited the queue is looked at this often, so a key still stops the sound
+// within a millisecond or so of arriving.
+constexpr int64_t kKeyLookNs = 1'000'000;
 constexpr uint32_t kProgressEverySamples = 828;  // about 50 ms
 }  // namespace
 
@@ -96,6 +106,13 @@ void Playback::Run(std::span<const uint8_t> area, uint16_t end, bool clockVarian
     if (progress_ && (played >= nextProgress || state.stop)) {
       progress_(played, totalSamples);
       nextProgress = played + kProgressEverySamples;
+    }
+    // Full to the lead: rest until the queue is down to the low water.
+    int64_t queued = speaker.QueuedNs();
+    if (!state.stop && queued + kBurstNs > kRealTimeLeadNs) {
+      int64_t restNs = queued - kRealTimeLowWaterNs;
+      if (keyStop) restNs = std::min(restNs, kKeyLookNs);
+      machine_.clock().SleepNs(restNs);
     }
   }
 

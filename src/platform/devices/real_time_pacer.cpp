@@ -10,8 +10,12 @@ namespace {
 constexpr uint64_t kNsPerSecond = 1'000'000'000;
 }
 
-RealTimePacer::RealTimePacer(Clock& clock, int rateHz, int64_t leadNs)
-    : clock_(clock), rateHz_(std::max(rateHz, 1)), leadNs_(leadNs) {}
+RealTimePacer::RealTimePacer(Clock& clock, int rateHz, int64_t leadNs, int64_t lowWaterNs)
+    : clock_(clock), rateHz_(std::max(rateHz, 1)), leadNs_(leadNs), lowWaterNs_(lowWaterNs) {}
+
+int64_t RealTimePacer::QueuedNs() const {
+  return started_ ? std::max<int64_t>(0, EndNs() - clock_.NowNs()) : 0;
+}
 
 int64_t RealTimePacer::EndNs() const {
   const auto rate = static_cast<uint64_t>(rateHz_);
@@ -28,7 +32,7 @@ void RealTimePacer::Wrote(std::size_t frames) {
   }
   frames_ += frames;
   int64_t queuedNs = EndNs() - now;
-  if (queuedNs > leadNs_) clock_.SleepNs(queuedNs - leadNs_);
+  if (queuedNs > leadNs_) clock_.SleepNs(queuedNs - lowWaterNs_);
 }
 
 void RealTimePacer::Drain() {

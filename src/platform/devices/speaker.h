@@ -47,6 +47,8 @@ class Speaker {
 
   // Returns when everything played so far has been heard.
   void Drain();
+  // Played and not yet heard (the sink's queue), in nanoseconds; 0 offline.
+  int64_t QueuedNs() const { return sink_.QueuedNs(); }
   // Silences at once (key-stop): the sink fades what it would play next and drops the rest, and
   // the line rests low.
   void Cut();

@@ -3,7 +3,7 @@
 namespace vocamire {
 
 NullAudioSink::NullAudioSink(int rateHz, Clock* paceBy) : rateHz_(rateHz) {
-  if (paceBy != nullptr) pacer_.emplace(*paceBy, rateHz, kRealTimeLeadNs);
+  if (paceBy != nullptr) pacer_.emplace(*paceBy, rateHz, kRealTimeLeadNs, kRealTimeLowWaterNs);
 }
 
 void NullAudioSink::Write(std::span<const float> frames) {

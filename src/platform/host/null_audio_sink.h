@@ -21,6 +21,7 @@ class NullAudioSink final : public AudioSink {
   void Write(std::span<const float> frames) override;
   void Drain() override;
   void Drop() override;
+  int64_t QueuedNs() const override { return pacer_ ? pacer_->QueuedNs() : 0; }
 
  private:
   int rateHz_;

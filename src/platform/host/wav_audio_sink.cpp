@@ -63,7 +63,7 @@ std::unique_ptr<WavAudioSink> WavAudioSink::Create(const std::string& path, int 
 
 WavAudioSink::WavAudioSink(std::FILE* file, std::string path, int rateHz, Clock* paceBy)
     : file_(file), path_(std::move(path)), rateHz_(rateHz) {
-  if (paceBy != nullptr) pacer_.emplace(*paceBy, rateHz, kRealTimeLeadNs);
+  if (paceBy != nullptr) pacer_.emplace(*paceBy, rateHz, kRealTimeLeadNs, kRealTimeLowWaterNs);
 }
 
 WavAudioSink::~WavAudioSink() {

@@ -34,6 +34,7 @@ class WavAudioSink final : public AudioSink {
   // A file keeps everything written: the last fade's worth fades, only the pacing forgets the
   // queue.
   void Drop() override;
+  int64_t QueuedNs() const override { return pacer_ ? pacer_->QueuedNs() : 0; }
 
   // Brings the header up to date and closes the file. False, with the reason, when anything
   // written since Create was lost; later calls repeat the answer.

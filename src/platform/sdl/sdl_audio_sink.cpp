@@ -23,7 +23,7 @@ int64_t NowNs() {
       .count();
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+constexpr int64_t kMinimumSleepNs = 1'000'000;
 
 // SDL wants a power of two; the smallest one that lasts about the device buffer's time.
 uint16_t DeviceBufferFrames(int rateHz) {
@@ -111,8 +111,14 @@ void SdlAudioSink::Callback(void* self, uint8_t* stream, int bytes) {
   static_cast<SdlAudioSink*>(self)->ring_.Pop(std::span<float>(out, frames));
 }
 
-bool SdlAudioSink::WaitForDevice(uint64_t& lastRead, int64_t& stalledSinceNs) {
-  SleepMs(1);
+int64_t SdlAudioSink::QueuedNs() const {
+  return static_cast<int64_t>(ring_.Queued() * 1'000'000'000 / static_cast<uint64_t>(rateHz_));
+}
+
+bool SdlAudioSink::WaitForDevice(int64_t untilQueuedNs, uint64_t& lastRead,
+                                 int64_t& stalledSinceNs) {
+  std::this_thread::sleep_for(
+      std::chrono::nanoseconds(std::max(kMinimumSleepNs, QueuedNs() - untilQueuedNs)));
   uint64_t read = ring_.taken();
   int64_t now = NowNs();
   if (read != lastRead || stalledSinceNs == 0) {
@@ -135,7 +141,7 @@ void SdlAudioSink::Write(std::span<const float> frames) {
   size_t done = 0;
   while (done < frames.size()) {
     const size_t pushed = ring_.Push(frames.subspan(done), leadFrames_);
-    if (pushed == 0) WaitForDevice(lastRead, stalledSinceNs);
+    if (pushed == 0) WaitForDevice(kRealTimeLowWaterNs, lastRead, stalledSinceNs);
     done += pushed;
   }
 }
@@ -144,7 +150,7 @@ void SdlAudioSink::Drain() {
   uint64_t lastRead = 0;
   int64_t stalledSinceNs = 0;
   while (ring_.Queued() > 0) {
-    if (!WaitForDevice(lastRead, stalledSinceNs)) return;
+    if (!WaitForDevice(0, lastRead, stalledSinceNs)) return;
   }
   // The last frame has gone to the device; it is heard once the device buffer has played.
   std::this_thread::sleep_for(

@@ -32,14 +32,16 @@ class SdlAudioSink final : public AudioSink {
   void Write(std::span<const float> frames) override;
   void Drain() override;
   void Drop() override;
+  int64_t QueuedNs() const override;
 
   int deviceBufferFrames() const { return deviceBufferFrames_; }
 
  private:
   explicit SdlAudioSink(int rateHz);
   static void Callback(void* self, uint8_t* stream, int bytes);
-  // Waits a little for the callback; false when it has stopped coming (a dead server).
-  bool WaitForDevice(uint64_t& lastRead, int64_t& stalledSinceNs);
+  // Sleeps until about untilQueuedNs of audio is left queued (at least a millisecond); false
+  // when the callback has stopped coming (a dead server).
+  bool WaitForDevice(int64_t untilQueuedNs, uint64_t& lastRead, int64_t& stalledSinceNs);
 
   bool audioInitialised_ = false;
   uint32_t device_ = 0;

@@ -21,9 +21,10 @@ class NullAudioSinkTest : public ::testing::Test {
 
 TEST_F(NullAudioSinkTest, WriteKeepsOnlyAShortLeadAndDrainWaitsForTheRest) {
   for (int i = 0; i < 100; ++i) WriteMs(10);
-  // A second written: the clock is behind it by no more than the lead.
-  EXPECT_GE(clock.NowNs(), 1000 * kMs - 20 * kMs);
-  EXPECT_LE(clock.NowNs(), 1000 * kMs - 10 * kMs);
+  // A second written: past the 15 ms lead a write sleeps down to the 5 ms low water, so the
+  // clock is behind what was written by 5 to 15 ms.
+  EXPECT_GE(clock.NowNs(), 1000 * kMs - 15 * kMs);
+  EXPECT_LE(clock.NowNs(), 1000 * kMs - 5 * kMs);
   sink.Drain();
   EXPECT_EQ(clock.NowNs(), 1000 * kMs);
   sink.Drain();

@@ -149,8 +149,8 @@ TEST(WavAudioSinkTest, KeepsRealTimeByTheClockWhenGivenOne) {
   auto sink = WavAudioSink::Create((dir.path() / "paced.wav").string(), 48000, &clock, error);
   ASSERT_NE(sink, nullptr) << error;
   for (int i = 0; i < 50; ++i) sink->Write(std::vector<float>(480, 0.0f));
-  EXPECT_LE(clock.NowNs(), 500'000'000 - 10'000'000);
-  EXPECT_GE(clock.NowNs(), 500'000'000 - 20'000'000);
+  EXPECT_LE(clock.NowNs(), 500'000'000 - 5'000'000);
+  EXPECT_GE(clock.NowNs(), 500'000'000 - 15'000'000);
   sink->Drain();
   EXPECT_EQ(clock.NowNs(), 500'000'000);
   sink->Drop();  // a file keeps what it was given
