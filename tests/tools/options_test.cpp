@@ -11,7 +11,7 @@
 namespace vocamire::cli {
 namespace {
 
-constexpr OptionSpec kOptions[] = {
+constexpr Option kOptions[] = {
     Flag("--trim"),
     Number("--gain", "DB", "decibels", -60, 60),
     Number("--gate", "DB", "decibels", 1, 60, "off"),
@@ -102,7 +102,7 @@ TEST(OptionsTest, DoubleDashEndsTheOptionsAndADashAloneIsAName) {
 }
 
 TEST(OptionsTest, HostHelpIsTheSharedTextForTheOptionsACommandTakes) {
-  constexpr OptionSpec kBoth[] = {HostOption("--audio"), HostOption("--volume")};
+  constexpr Option kBoth[] = {HostOption("--audio"), HostOption("--volume")};
   EXPECT_EQ(HostOptionsHelp({kBoth, 1, ""}), kHostArgumentsHelp);
   const std::string volumeOnly = HostOptionsHelp(kShape);
   EXPECT_NE(volumeOnly.find("  --volume=PERCENT"), std::string::npos);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kName = "export";
 constexpr std::string_view kUsage = "Usage: vocamire export FILE.VMR OUT.WAV [--volume=PERCENT]\n";
-constexpr OptionSpec kOptions[] = {HostOption("--volume")};
+constexpr Option kOptions[] = {HostOption("--volume")};
 constexpr CommandShape kShape{kOptions, 2, "name a sound file and a WAV file"};
 
 std::string Help() {
@@ -40,10 +40,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   HostDosFileSystem files;
   FileArgument in;
   SoundArgument sound;
-  if (!ResolveFile(context, kName, files, parsed.operands[0], in) ||
-      !ReadSoundArgument(context, kName, files, in, sound)) {
-    return 1;
-  }
+  if (!ReadSoundArgument(context, kName, files, parsed.operands[0], in, sound)) return 1;
   const std::string outName(parsed.operands[1]);
   if (SameFile(in.hostName, outName)) {
     return Failure(context, kName, outName + " is the sound file itself; name another WAV file");

@@ -24,7 +24,7 @@ constexpr std::string_view kName = "import";
 constexpr std::string_view kUsage =
     "Usage: vocamire import IN.WAV OUT.VMR [--method=NAME] [--gain=DB] [--gate=DB|off]\n"
     "                      [--trim] [developer options]\n";
-constexpr OptionSpec kOptions[] = {
+constexpr Option kOptions[] = {
     Word("--method", "NAME", "method", "trellis|sigma-delta|comparator"),
     Number("--gain", "DB", "decibels", -60, 60),
     Number("--gate", "DB", "decibels", 1, 60, "off"),

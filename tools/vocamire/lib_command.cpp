@@ -46,8 +46,8 @@ int RunExtract(LibRun& run);
 int RunNew(LibRun& run);
 int RunAdd(LibRun& run);
 
-constexpr OptionSpec kNewOptions[] = {Flag("--force")};
-constexpr OptionSpec kAddOptions[] = {Flag("--replace")};
+constexpr Option kNewOptions[] = {Flag("--force")};
+constexpr Option kAddOptions[] = {Flag("--replace")};
 constexpr Subcommand kSubcommands[] = {
     {"list", "Usage: vocamire lib list FILE.SLB\n", {{}, 1, "list takes 1 argument"}, RunList},
     {"check", "Usage: vocamire lib check FILE.SLB\n", {{}, 1, "check takes 1 argument"}, RunCheck},
@@ -282,7 +282,7 @@ int RunAdd(LibRun& run) {
   }
   FileArgument in;
   SoundArgument sound;
-  if (!ResolveOperand(run, 2, in) || !ReadSoundArgument(run.context, kName, run.files, in, sound)) {
+  if (!ReadSoundArgument(run.context, kName, run.files, run.parsed.operands[2], in, sound)) {
     return 1;
   }
   if (sound.fileBytes > kMaxSourceBytes) {

@@ -57,27 +57,27 @@ bool IsWord(std::string_view words, std::string_view value) {
   return false;
 }
 
-// Why value does not suit spec; empty when it does.
-std::string ValueProblem(const OptionSpec& spec, std::string_view value) {
-  if (!spec.words.empty() && IsWord(spec.words, value)) return {};
-  if (spec.kind == OptionSpec::Kind::kWord) {
-    return "unknown " + std::string(spec.what) + " '" + std::string(value) + "' (use " +
-           WordList(spec.words) + ")";
+// Why value does not suit option; empty when it does.
+std::string ValueProblem(const Option& option, std::string_view value) {
+  if (!option.words.empty() && IsWord(option.words, value)) return {};
+  if (option.kind == Option::Kind::kWord) {
+    return "unknown " + std::string(option.what) + " '" + std::string(value) + "' (use " +
+           WordList(option.words) + ")";
   }
   std::optional<double> number = ParseNumber(value);
-  if (number && *number >= spec.low && *number <= spec.high &&
-      (!spec.whole || *number == std::floor(*number))) {
+  if (number && *number >= option.low && *number <= option.high &&
+      (!option.whole || *number == std::floor(*number))) {
     return {};
   }
-  std::string reason = std::string(spec.name) + " wants " + std::string(spec.what) + " from " +
-                       NumberText(spec.low) + " to " + NumberText(spec.high);
-  if (!spec.words.empty()) reason += ", or " + WordList(spec.words);
+  std::string reason = std::string(option.name) + " wants " + std::string(option.what) + " from " +
+                       NumberText(option.low) + " to " + NumberText(option.high);
+  if (!option.words.empty()) reason += ", or " + WordList(option.words);
   return reason;
 }
 
-const OptionSpec* FindSpec(const CommandShape& shape, std::string_view name) {
-  for (const OptionSpec& spec : shape.options) {
-    if (spec.name == name) return &spec;
+const Option* FindOption(const CommandShape& shape, std::string_view name) {
+  for (const Option& option : shape.options) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -119,12 +119,12 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
     }
     const size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const OptionSpec* spec = FindSpec(shape, name);
-    if (spec == nullptr) {
+    const Option* option = FindOption(shape, name);
+    if (option == nullptr) {
       error = "unknown option " + std::string(arg);
       return false;
     }
-    if (spec->kind == OptionSpec::Kind::kHost) {
+    if (option->kind == Option::Kind::kHost) {
       AudioOptions scratch;
       if (TakeHostArgument(arg, audio != nullptr ? *audio : scratch, error) !=
           HostArgument::kTaken) {
@@ -133,7 +133,7 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
       continue;
     }
     const bool hasValue = equals != std::string_view::npos;
-    if (spec->kind == OptionSpec::Kind::kFlag) {
+    if (option->kind == Option::Kind::kFlag) {
       if (hasValue) {
         error = std::string(name) + " takes no value";
         return false;
@@ -143,11 +143,11 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
     }
     if (!hasValue) {
       error = std::string(name) + " needs a value, as in " + std::string(name) + "=" +
-              std::string(spec->valueName);
+              std::string(option->valueName);
       return false;
     }
     const std::string_view value = arg.substr(equals + 1);
-    if (std::string problem = ValueProblem(*spec, value); !problem.empty()) {
+    if (std::string problem = ValueProblem(*option, value); !problem.empty()) {
       error = std::move(problem);
       return false;
     }
@@ -170,7 +170,7 @@ std::string HostOptionsHelp(const CommandShape& shape) {
     text.remove_prefix(line.size());
     bool taken = true;
     for (std::string_view option : kHostOptionNames) {
-      if (line.find(option) != std::string_view::npos && FindSpec(shape, option) == nullptr) {
+      if (line.find(option) != std::string_view::npos && FindOption(shape, option) == nullptr) {
         taken = false;
       }
     }

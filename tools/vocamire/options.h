@@ -13,7 +13,7 @@ namespace vocamire::cli {
 
 // One option of a command, declared in the command's table. Options are written
 // --name=value; "--" ends them, so that a file may be named "-x".
-struct OptionSpec {
+struct Option {
   enum class Kind {
     kFlag,    // --trim
     kNumber,  // --gain=DB: a number from low to high (whole when asked), or one of words
@@ -32,29 +32,28 @@ struct OptionSpec {
   std::string_view words;  // "off" or "trellis|sigma-delta|comparator"
 };
 
-constexpr OptionSpec Flag(std::string_view name) {
-  return {name, OptionSpec::Kind::kFlag, {}, {}, 0.0, 0.0, false, {}};
+constexpr Option Flag(std::string_view name) {
+  return {name, Option::Kind::kFlag, {}, {}, 0.0, 0.0, false, {}};
 }
-constexpr OptionSpec Number(std::string_view name, std::string_view valueName,
-                            std::string_view what, double low, double high,
-                            std::string_view orWords = {}) {
-  return {name, OptionSpec::Kind::kNumber, valueName, what, low, high, false, orWords};
+constexpr Option Number(std::string_view name, std::string_view valueName, std::string_view what,
+                        double low, double high, std::string_view orWords = {}) {
+  return {name, Option::Kind::kNumber, valueName, what, low, high, false, orWords};
 }
-constexpr OptionSpec WholeNumber(std::string_view name, std::string_view valueName, double low,
-                                 double high) {
-  return {name, OptionSpec::Kind::kNumber, valueName, "a whole number", low, high, true, {}};
+constexpr Option WholeNumber(std::string_view name, std::string_view valueName, double low,
+                             double high) {
+  return {name, Option::Kind::kNumber, valueName, "a whole number", low, high, true, {}};
 }
-constexpr OptionSpec Word(std::string_view name, std::string_view valueName, std::string_view what,
-                          std::string_view words) {
-  return {name, OptionSpec::Kind::kWord, valueName, what, 0.0, 0.0, false, words};
+constexpr Option Word(std::string_view name, std::string_view valueName, std::string_view what,
+                      std::string_view words) {
+  return {name, Option::Kind::kWord, valueName, what, 0.0, 0.0, false, words};
 }
-constexpr OptionSpec HostOption(std::string_view name) {
-  return {name, OptionSpec::Kind::kHost, {}, {}, 0.0, 0.0, false, {}};
+constexpr Option HostOption(std::string_view name) {
+  return {name, Option::Kind::kHost, {}, {}, 0.0, 0.0, false, {}};
 }
 
 // What a command takes: its options and how many operands (file names and the like).
 struct CommandShape {
-  std::span<const OptionSpec> options;
+  std::span<const Option> options;
   size_t operands = 0;
   std::string_view operandsWanted;  // the reason when the count is wrong: "name one sound file"
 };

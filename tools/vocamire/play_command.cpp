@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kName = "play";
 constexpr std::string_view kUsage =
     "Usage: vocamire play FILE.VMR [--audio=...] [--volume=PERCENT]\n";
-constexpr OptionSpec kOptions[] = {HostOption("--audio"), HostOption("--volume")};
+constexpr Option kOptions[] = {HostOption("--audio"), HostOption("--volume")};
 constexpr CommandShape kShape{kOptions, 1, "name one sound file"};
 
 std::string Help() {
@@ -46,10 +46,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   HostDosFileSystem files;
   FileArgument file;
   SoundArgument sound;
-  if (!ResolveFile(context, kName, files, parsed.operands[0], file) ||
-      !ReadSoundArgument(context, kName, files, file, sound)) {
-    return 1;
-  }
+  if (!ReadSoundArgument(context, kName, files, parsed.operands[0], file, sound)) return 1;
   WarnIfSoundCut(context, kName, file, sound);
 
   std::unique_ptr<Machine> machine = context.makeMachine(options, error);

@@ -66,7 +66,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
-                       const FileArgument& file, SoundArgument& sound) {
+                       std::string_view hostName, FileArgument& file, SoundArgument& sound) {
+  if (!ResolveFile(context, command, files, hostName, file)) return false;
   DosFindState search;
   DosFindData found;
   Status status = StatusFromDosError(

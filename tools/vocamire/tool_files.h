@@ -43,11 +43,11 @@ struct SoundArgument {
   uint32_t fileBytes = 0;  // the whole file's size, which may be more
 };
 
-// Reads the sound file named by file. On failure it has said why on err and returns false: an
-// unreadable file, an empty one (there is no sound in it) and a sound library (it starts with
-// the library mark) are failures.
+// Resolves hostName into file (as ResolveFile) and reads the sound file. On failure it has said
+// why on err and returns false: a name ResolveFile refuses, an unreadable file, an empty one
+// (there is no sound in it) and a sound library (it starts with the library mark).
 bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
-                       const FileArgument& file, SoundArgument& sound);
+                       std::string_view hostName, FileArgument& file, SoundArgument& sound);
 
 // The warning for a sound file over 65535 bytes, of which only the first 65535 are used.
 void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
