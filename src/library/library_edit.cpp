@@ -16,7 +16,7 @@ namespace {
 Status EditLibrary(DosFileSystem& files, std::string_view path, std::string_view name,
                    std::span<const uint8_t> sound, SameNameEntry sameName, SoundEntryEdit& edit) {
   if (!ValidNameLength(name)) return library_status::kBadName;
-  if (FindNameControlByte(name) != std::string_view::npos) return library_status::kNameByte;
+  if (FindNameControlByte(name) != std::string_view::npos) return library_status::kNameControlByte;
   if (sound.empty() || sound.size() > kMaxSourceBytes) return library_status::kDoesNotFit;
 
   std::vector<uint8_t> bytes;

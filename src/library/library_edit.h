@@ -32,7 +32,7 @@ struct SoundEntryEdit {
 // DOS path), or replaces the first entry of that name in its place. The library is read whole,
 // checked, rebuilt the way every writer lays it out (the other records kept byte for byte) and
 // replaced through the ".$$$"-then-rename rewrite, so the old library stays whole until the new
-// one is. status: 0; kBadName (name not 1 to 40 bytes) or kNameByte (a control byte in it);
+// one is. status: 0; kBadName (name not 1 to 40 bytes) or kNameControlByte (a control byte in it);
 // kDoesNotFit (an empty sound, or one that fits no entry); 256 + a DOS error reading or
 // writing; kNotOpen (not a library); kDamaged (anything CheckLibrary finds); kDuplicateName
 // when not replacing; kLibraryFull (500 entries already). On any failure the library is left

@@ -56,7 +56,7 @@ std::string_view StatusWords(Status status) {
       return "an entry of that name exists";
     case library_status::kLibraryFull:
       return "library is full";
-    case library_status::kNameByte:
+    case library_status::kNameControlByte:
       return "control byte in entry name";
     case library_status::kBadName:
       return "bad entry name";

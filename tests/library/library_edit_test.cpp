@@ -117,8 +117,8 @@ TEST_F(LibraryEditTest, RefusesAndLeavesTheLibraryAsItWas) {
   const Case cases[] = {
       {"empty name", good, "", Sound(10, 1), library_status::kBadName},
       {"41 bytes", good, std::string(41, 'N'), Sound(10, 1), library_status::kBadName},
-      {"escape byte", good, "A\x1B[2J", Sound(10, 1), library_status::kNameByte},
-      {"delete byte", good, "A\x7F", Sound(10, 1), library_status::kNameByte},
+      {"escape byte", good, "A\x1B[2J", Sound(10, 1), library_status::kNameControlByte},
+      {"delete byte", good, "A\x7F", Sound(10, 1), library_status::kNameControlByte},
       {"no sound", good, "NEW", {}, library_status::kDoesNotFit},
       {"over 65535 bytes", good, "NEW", Sound(65536, 1), library_status::kDoesNotFit},
       {"fits no entry", good, "NEW", Noise(65535), library_status::kDoesNotFit},

@@ -35,7 +35,7 @@ TEST(StatusWordsTest, EveryStatusTheLayersProduceHasWordsOfItsOwn) {
       library_status::kDamaged,
       library_status::kDuplicateName,
       library_status::kLibraryFull,
-      library_status::kNameByte,
+      library_status::kNameControlByte,
       library_status::kBadName,
       library_status::kHeaderShort,
   };

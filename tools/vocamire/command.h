@@ -13,7 +13,6 @@ namespace vocamire::cli {
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line for the overview
-  std::string_view usage;    // the "Usage:" lines, shown after a usage error
   std::string (*help)();     // the whole text of "vocamire help NAME"
   int (*run)(std::span<const std::string_view> args, ToolContext& context);
 };

@@ -75,6 +75,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 }  // namespace
 
 const Command kExportCommand = {kName, "render a sound file through the speaker to a WAV file",
-                                kUsage, Help, Run};
+                                Help, Run};
 
 }  // namespace vocamire::cli

@@ -232,7 +232,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kImportCommand = {kName, "turn a WAV file into a one-bit sound file", kUsage, Help,
-                                Run};
+const Command kImportCommand = {kName, "turn a WAV file into a one-bit sound file", Help, Run};
 
 }  // namespace vocamire::cli

@@ -24,20 +24,22 @@ namespace {
 
 constexpr std::string_view kName = "lib";
 
-// What every subcommand is handed: the files, its operands resolved in order, and the rest.
+// What every subcommand is handed: the tool's context, the files, the checked arguments, its
+// usage line and the library it names first.
 struct LibRun {
   ToolContext& context;
   HostDosFileSystem& files;
   const ParsedArguments& parsed;
-  std::string_view usage;  // the subcommand's usage line
+  std::string usage;
   FileArgument library;
 };
 
 struct Subcommand {
-  std::string_view name;
-  std::string_view usage;
+  std::string_view synopsis;  // "lib list FILE.SLB": the name, then what it takes
   CommandShape shape;
   int (*run)(LibRun& run);
+
+  std::string_view name() const { return synopsis.substr(4, synopsis.find(' ', 4) - 4); }
 };
 
 int RunList(LibRun& run);
@@ -49,31 +51,25 @@ int RunAdd(LibRun& run);
 constexpr Option kNewOptions[] = {Flag("--force")};
 constexpr Option kAddOptions[] = {Flag("--replace")};
 constexpr Subcommand kSubcommands[] = {
-    {"list", "Usage: vocamire lib list FILE.SLB\n", {{}, 1, "list takes 1 argument"}, RunList},
-    {"check", "Usage: vocamire lib check FILE.SLB\n", {{}, 1, "check takes 1 argument"}, RunCheck},
-    {"extract",
-     "Usage: vocamire lib extract FILE.SLB NAME OUT.VMR\n",
-     {{}, 3, "extract takes 3 arguments"},
-     RunExtract},
-    {"new",
-     "Usage: vocamire lib new FILE.SLB [--force]\n",
-     {kNewOptions, 1, "new takes 1 argument"},
-     RunNew},
-    {"add",
-     "Usage: vocamire lib add FILE.SLB NAME IN.VMR [--replace]\n",
-     {kAddOptions, 3, "add takes 3 arguments"},
-     RunAdd},
+    {"lib list FILE.SLB", {{}, 1, "list takes 1 argument"}, RunList},
+    {"lib check FILE.SLB", {{}, 1, "check takes 1 argument"}, RunCheck},
+    {"lib extract FILE.SLB NAME OUT.VMR", {{}, 3, "extract takes 3 arguments"}, RunExtract},
+    {"lib new FILE.SLB [--force]", {kNewOptions, 1, "new takes 1 argument"}, RunNew},
+    {"lib add FILE.SLB NAME IN.VMR [--replace]", {kAddOptions, 3, "add takes 3 arguments"}, RunAdd},
 };
 
-constexpr std::string_view kUsage =
-    "Usage: vocamire lib list FILE.SLB\n"
-    "       vocamire lib check FILE.SLB\n"
-    "       vocamire lib extract FILE.SLB NAME OUT.VMR\n"
-    "       vocamire lib new FILE.SLB [--force]\n"
-    "       vocamire lib add FILE.SLB NAME IN.VMR [--replace]\n";
+// The usage lines of the subcommands given, as "Usage: vocamire lib ..." and then aligned.
+std::string UsageOf(std::span<const Subcommand> subcommands) {
+  std::string usage;
+  for (const Subcommand& sub : subcommands) {
+    usage += usage.empty() ? "Usage: " : "       ";
+    usage += "vocamire " + std::string(sub.synopsis) + "\n";
+  }
+  return usage;
+}
 
 std::string Help() {
-  return std::string(kUsage) +
+  return UsageOf(kSubcommands) +
          "\n"
          "Works on sound libraries.\n"
          "  list     one line per entry, in index order: name, kind, compression method, stored\n"
@@ -100,7 +96,7 @@ std::string Help() {
 
 const Subcommand* FindSubcommand(std::string_view name) {
   for (const Subcommand& sub : kSubcommands) {
-    if (sub.name == name) return &sub;
+    if (sub.name() == name) return &sub;
   }
   return nullptr;
 }
@@ -328,26 +324,29 @@ int RunAdd(LibRun& run) {
 
 int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (args.empty()) {
-    return UsageError(context, kName, "name a subcommand: list, check, extract, new, add", kUsage);
+    return UsageError(context, kName, "name a subcommand: list, check, extract, new, add",
+                      UsageOf(kSubcommands));
   }
   const Subcommand* sub = FindSubcommand(args[0]);
   if (sub == nullptr) {
-    return UsageError(context, kName, "no subcommand '" + std::string(args[0]) + "'", kUsage);
+    return UsageError(context, kName, "no subcommand '" + std::string(args[0]) + "'",
+                      UsageOf(kSubcommands));
   }
+  const std::string usage = UsageOf({sub, 1});
   ParsedArguments parsed;
   std::string error;
   if (!ParseArguments(args.subspan(1), sub->shape, parsed, error)) {
-    return UsageError(context, kName, error, sub->usage);
+    return UsageError(context, kName, error, usage);
   }
   HostDosFileSystem files;
-  LibRun run{context, files, parsed, sub->usage, {}};
+  LibRun run{context, files, parsed, usage, {}};
   if (!ResolveOperand(run, 0, run.library)) return 1;
   return sub->run(run);
 }
 
 }  // namespace
 
-const Command kLibCommand = {kName, "list, check, extract from and add to sound libraries", kUsage,
-                             Help, Run};
+const Command kLibCommand = {kName, "list, check, extract from and add to sound libraries", Help,
+                             Run};
 
 }  // namespace vocamire::cli

@@ -72,6 +72,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kPlayCommand = {kName, "play a sound file on the speaker", kUsage, Help, Run};
+const Command kPlayCommand = {kName, "play a sound file on the speaker", Help, Run};
 
 }  // namespace vocamire::cli
