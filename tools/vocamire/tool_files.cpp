@@ -68,19 +68,17 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        std::string_view hostName, FileArgument& file, SoundArgument& sound) {
   if (!ResolveFile(context, command, files, hostName, file)) return false;
-  DosFindState search;
-  DosFindData found;
-  Status status = StatusFromDosError(
-      files.FindFirst(file.dosPath, dos_attr::kHidden | dos_attr::kSystem, search, found));
-  if (status == kStatusOk) {
-    sound.area.assign(sample_clock::kAreaBytes, 0);
-    ReadSoundFile(files, file.dosPath, sound.length, sound.area, status);
-  }
+  sound.area.assign(sample_clock::kAreaBytes, 0);
+  Status status = kStatusOk;
+  ReadSoundFile(files, file.dosPath, sound.length, sound.area, status);
   if (status != kStatusOk) {
     Failure(context, command, "cannot read " + file.hostName + ": " + FileProblem(file, status));
     return false;
   }
-  sound.fileBytes = std::max<uint32_t>(found.sizeBytes, sound.length);
+  // The layer reads no more than a sound holds; the host tells what was left.
+  std::error_code error;
+  const uintmax_t fileBytes = std::filesystem::file_size(file.hostName, error);
+  sound.fileBytes = error ? sound.length : std::max<uint64_t>(fileBytes, sound.length);
   if (sound.length == 0) {
     Failure(context, command, file.hostName + " is empty: there is no sound in it");
     return false;

@@ -40,7 +40,7 @@ bool SameFile(const std::string& a, const std::string& b);
 struct SoundArgument {
   std::vector<uint8_t> area;
   uint16_t length = 0;
-  uint32_t fileBytes = 0;  // the whole file's size, which may be more
+  uint64_t fileBytes = 0;  // the whole file's size, which may be more
 };
 
 // Resolves hostName into file (as ResolveFile) and reads the sound file. On failure it has said
