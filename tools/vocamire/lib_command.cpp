@@ -106,13 +106,16 @@ std::string FaultText(const LibraryFault& fault) {
   return "offset " + std::to_string(fault.offset) + ": " + EntryNameText(fault.what);
 }
 
-// The one line for a file that is not a library or not whole.
-int Unusable(LibRun& run, const LibraryFault& fault, bool isLibrary) {
-  const std::string& name = run.library.hostName;
-  if (!isLibrary) return Failure(run.context, kName, name + ": " + EntryNameText(fault.what));
-  return Failure(
-      run.context, kName,
-      name + " is damaged: " + FaultText(fault) + " (vocamire lib check lists every problem)");
+// The one line for a file without the library mark, or cut short before it ends.
+int NotALibrary(LibRun& run, const LibraryFault& fault) {
+  return Failure(run.context, kName, run.library.hostName + ": " + EntryNameText(fault.what));
+}
+
+// The one line for a library that is not whole: its first problem.
+int Damaged(LibRun& run, const LibraryFault& fault) {
+  return Failure(run.context, kName,
+                 run.library.hostName + " is damaged: " + FaultText(fault) +
+                     " (vocamire lib check lists every problem)");
 }
 
 bool ReadLibraryBytes(LibRun& run, std::vector<uint8_t>& bytes) {
@@ -147,7 +150,7 @@ int RunList(LibRun& run) {
   std::vector<uint8_t> bytes;
   if (!ReadLibraryBytes(run, bytes)) return 1;
   LibraryWalk walk = WalkLibrary(bytes);
-  if (!walk.isLibrary) return Unusable(run, walk.faults.front(), false);
+  if (!walk.isLibrary) return NotALibrary(run, walk.faults.front());
   std::ostream& out = run.context.out;
   char line[96];
   if (!walk.entries.empty()) {
@@ -173,7 +176,7 @@ int RunList(LibRun& run) {
   if (walk.entries.empty() && walk.faults.empty()) {
     out << TerminalText(run.library.hostName) << ": no entries\n";
   }
-  if (!walk.faults.empty()) return Unusable(run, walk.faults.front(), true);
+  if (!walk.faults.empty()) return Damaged(run, walk.faults.front());
   return 0;
 }
 
@@ -298,9 +301,9 @@ int RunAdd(LibRun& run) {
     case kStatusOk:
       return 0;
     case library_status::kNotOpen:
-      return Unusable(run, edit.fault, false);
+      return NotALibrary(run, edit.fault);
     case library_status::kDamaged:
-      return Unusable(run, edit.fault, true);
+      return Damaged(run, edit.fault);
     case library_status::kDuplicateName:
       return Failure(run.context, kName,
                      library + " already has an entry \"" + EntryNameText(UpperCaseName(name)) +
