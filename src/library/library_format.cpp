@@ -16,6 +16,14 @@ bool ValidNameLength(std::string_view name) {
   return !name.empty() && name.size() <= library_format::kMaxNameBytes;
 }
 
+size_t FindNameControlByte(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(name[i]);
+    if (byte < 0x20 || byte == 0x7F) return i;
+  }
+  return std::string_view::npos;
+}
+
 uint16_t ReadLe16(std::span<const uint8_t> bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }

@@ -44,9 +44,13 @@ struct LibraryEntry {
   uint16_t expandedSize = 0;
 };
 
+// Entry names are 1 to 40 bytes of code page 437, measured and compared as bytes.
 // Letters a to z become A to Z; every other byte stays as it is.
 std::string UpperCaseName(std::string_view name);
 bool ValidNameLength(std::string_view name);
+// A new name holds printable code page 437 only: every byte but the control bytes 0x00 to 0x1F
+// and 0x7F, which no screen could show as a name. The first byte that is not, or npos.
+size_t FindNameControlByte(std::string_view name);
 
 uint16_t ReadLe16(std::span<const uint8_t> bytes, size_t at);
 uint32_t ReadLe32(std::span<const uint8_t> bytes, size_t at);

@@ -15,8 +15,13 @@ constexpr Status kWrongKind = -7;
 // A sound that cannot be stored: empty, or its stream fits neither the 16-bit stored size nor
 // the work area even when stored as it is.
 constexpr Status kDoesNotFit = -8;
-constexpr Status kBadName = 2;        // a sound name that is empty or over 40 characters
-constexpr Status kHeaderShort = 255;  // a new library's header was not written whole
+// Refusals of a library edit, which rewrites only a whole library and never loses an entry.
+constexpr Status kDamaged = -9;           // the library's structure or an entry is not whole
+constexpr Status kDuplicateName = -10;    // an entry of that name exists and is not to be replaced
+constexpr Status kLibraryFull = -11;      // it already holds the most entries a library may
+constexpr Status kNameControlByte = -12;  // a new name holds a control byte (0x00 to 0x1F, 0x7F)
+constexpr Status kBadName = 2;            // a sound name that is empty or over 40 bytes
+constexpr Status kHeaderShort = 255;      // a new library's header was not written whole
 }  // namespace library_status
 
 }  // namespace vocamire

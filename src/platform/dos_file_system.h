@@ -16,8 +16,11 @@ constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
 constexpr int kInvalidHandle = 6;
+constexpr int kInsufficientMemory = 8;
 constexpr int kInvalidDrive = 15;
+constexpr int kNotSameDevice = 17;  // a rename from one device to another
 constexpr int kNoMoreFiles = 18;
+constexpr int kSeekError = 25;
 constexpr int kDiskFull = 39;  // a write that ran out of room, where one is reported
 constexpr int kFailedAfterDeviceError = 83;
 }  // namespace dos_error

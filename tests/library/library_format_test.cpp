@@ -37,6 +37,28 @@ TEST(LibraryFormatTest, NamesAreUpperCasedLettersOnly) {
   EXPECT_FALSE(ValidNameLength(std::string(41, 'A')));
 }
 
+TEST(LibraryFormatTest, NewNamesRefuseControlBytesOnly) {
+  struct Case {
+    std::string name;
+    size_t firstControl;
+  };
+  const Case cases[] = {
+      {"HELLO, WORLD_9", std::string::npos},
+      {"\x20 to ~ and high: \x80\xB0\xFF", std::string::npos},
+      {std::string("A\0B", 3), 1},
+      {"\x01", 0},
+      {"BELL\x07", 4},
+      {"ESC\x1B[2J", 3},
+      {"x\x1F", 1},
+      {"DEL\x7F", 3},
+      {"SPACE \x7E", std::string::npos},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindNameControlByte(c.name), c.firstControl);
+  }
+}
+
 TEST(LibraryFormatTest, RecognisesTheHeader) {
   struct Case {
     std::string what;

@@ -82,7 +82,8 @@ TEST(ImportCommandTest, CutsWhatASoundFileCannotHoldWithAWarning) {
                            " " + ShellQuote(out.string()));
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.err.find("warning"), std::string::npos) << result.err;
-  EXPECT_EQ(ReadFile(out).size(), 65535u);
+  // What a library entry always takes, so that lib add takes every import.
+  EXPECT_EQ(ReadFile(out).size(), 65529u);
 }
 
 TEST(ImportCommandTest, RefusesWhatItCannotUse) {

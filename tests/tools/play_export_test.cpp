@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
@@ -77,6 +79,21 @@ TEST(PlayCommandTest, HelpAndVersionGoToStandardOutput) {
     auto result = RunCommand(Vocamire() + " " + args);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(result.out.empty());
+  }
+}
+
+// Standard output that cannot take what is written to it (a full disk) is a failure.
+TEST(PlayCommandTest, AFullStandardOutputExitsWithOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  testing::TempDir dir;
+  auto library = dir.path() / "T.SLB";
+  ASSERT_EQ(RunCommand(Vocamire() + " lib new " + ShellQuote(library.string())).exitCode, 0);
+  for (const std::string& args :
+       std::vector<std::string>{"--help", "help lib", "lib list " + ShellQuote(library.string())}) {
+    SCOPED_TRACE(args);
+    auto result = RunCommand(Vocamire() + " " + args + " >/dev/full");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot write to standard output"), std::string::npos) << result.err;
   }
 }
 

@@ -1,33 +1,33 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "vocamire/tool.h"
 
 namespace vocamire::cli {
 
-// One subcommand of the vocamire tool. args excludes the program and subcommand names.
-// Returns the process exit code: 0 success, 1 a failure (said on stderr with the file name),
-// 2 a usage error (a one-line reason and the usage on stderr).
+// One subcommand of the vocamire tool. run gets the arguments after the subcommand's name and
+// returns the exit code of RunVocamire.
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line for the overview
-  std::string_view help;     // the full text of "vocamire help NAME"
-  int (*run)(std::span<const std::string_view> args);
+  std::string (*help)();     // the whole text of "vocamire help NAME"
+  int (*run)(std::span<const std::string_view> args, ToolContext& context);
 };
 
-int RunPlay(std::span<const std::string_view> args);
-int RunExport(std::span<const std::string_view> args);
-int RunImport(std::span<const std::string_view> args);
-int RunLib(std::span<const std::string_view> args);
+extern const Command kPlayCommand;
+extern const Command kExportCommand;
+extern const Command kImportCommand;
+extern const Command kLibCommand;
 
-extern const std::string_view kPlayHelp;
-extern const std::string_view kExportHelp;
-extern const std::string_view kImportHelp;
-extern const std::string_view kLibHelp;
-
-// Prints "vocamire NAME: reason" and the command's usage to stderr; returns 2.
-int UsageError(std::string_view command, std::string_view reason);
-// Prints "vocamire NAME: message" to stderr; returns 1.
-int Failure(std::string_view command, std::string_view message);
+// Prints "vocamire NAME: reason" and the usage lines to err; returns 2.
+int UsageError(ToolContext& context, std::string_view command, std::string_view reason,
+               std::string_view usage);
+// Prints "vocamire NAME: message" to err; returns 1.
+int Failure(ToolContext& context, std::string_view command, std::string_view message);
+// Prints "vocamire NAME: warning: message" to err.
+void Warning(ToolContext& context, std::string_view command, std::string_view message);
 
 }  // namespace vocamire::cli

@@ -1,61 +1,75 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/audio_options.h"
 #include "platform/host/host_dos_file_system.h"
-#include "platform/host_arguments.h"
 #include "platform/offline_machine.h"
 #include "sound/playback.h"
 #include "vocamire/command.h"
+#include "vocamire/options.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {
+namespace {
 
-const std::string_view kExportHelp =
-    "Usage: vocamire export FILE.VMR OUT.WAV [--volume=PERCENT]\n"
-    "\n"
-    "Renders a sound file through the speaker model, as it would be heard, into a 16-bit\n"
-    "mono WAV file at 48000 Hz. The WAV lasts exactly as long as the sound: 2071.5 bytes of\n"
-    "sound to the second.\n"
-    "\n"
-    "Options:\n"
-    "  --volume=PERCENT   loudness of the speaker, 0 to 100 (default 30)\n";
+constexpr std::string_view kName = "export";
+constexpr std::string_view kUsage = "Usage: vocamire export FILE.VMR OUT.WAV [--volume=PERCENT]\n";
+constexpr Option kOptions[] = {HostOption("--volume")};
+constexpr CommandShape kShape{kOptions, 2, "name a sound file and a WAV file"};
 
-int RunExport(std::span<const std::string_view> args) {
+std::string Help() {
+  return std::string(kUsage) +
+         "\n"
+         "Renders a sound file through the speaker model, as it would be heard, into a 16-bit\n"
+         "mono WAV file at 48000 Hz. The WAV lasts exactly as long as the sound: 2071.5 bytes of\n"
+         "sound to the second. A sound file holds at most 65535 bytes; of a longer file the\n"
+         "rest is left out, with a warning.\n"
+         "\n"
+         "Options:\n" +
+         HostOptionsHelp(kShape);
+}
+
+int Run(std::span<const std::string_view> args, ToolContext& context) {
   AudioOptions options;
   std::string error;
-  std::vector<std::string_view> names;
-  for (std::string_view arg : args) {
-    if (arg.starts_with("--volume")) {
-      if (TakeHostArgument(arg, options, error) != HostArgument::kTaken) {
-        return UsageError("export", error);
-      }
-      continue;
-    }
-    if (arg.starts_with("-")) return UsageError("export", "unknown option " + std::string(arg));
-    names.push_back(arg);
+  ParsedArguments parsed;
+  if (!ParseArguments(args, kShape, parsed, error, &options)) {
+    return UsageError(context, kName, error, kUsage);
   }
-  if (names.size() != 2) return UsageError("export", "name a sound file and a WAV file");
 
   HostDosFileSystem files;
-  std::vector<uint8_t> area;
-  uint16_t length = 0;
-  if (!ReadSoundArgument("export", files, names[0], area, length)) return 1;
+  FileArgument in;
+  SoundArgument sound;
+  if (!ReadSoundArgument(context, kName, files, parsed.operands[0], in, sound)) return 1;
+  const std::string outName(parsed.operands[1]);
+  if (SameFile(in.hostName, outName)) {
+    return Failure(context, kName, outName + " is the sound file itself; name another WAV file");
+  }
+  if (std::error_code ignored; std::filesystem::is_directory(outName, ignored)) {
+    return Failure(context, kName, "cannot write " + outName + ": it is a folder");
+  }
+  WarnIfSoundCut(context, kName, in, sound);
 
   options.backend = AudioOptions::Backend::kWav;
-  options.wavPath = std::string(names[1]);
+  options.wavPath = outName;
   VirtualClock clock;
   std::string notice;
   std::unique_ptr<AudioSink> sink = OpenAudioSink(options, clock, false, nullptr, notice, error);
-  if (!sink) return Failure("export", error);
+  if (!sink) return Failure(context, kName, error);
 
   OfflineMachine machine(std::move(sink), options.volume(), files);
   Playback playback(machine);
-  playback.PlaySound(area, static_cast<uint16_t>(length - 1));
+  playback.PlaySound(sound.area, static_cast<uint16_t>(sound.length - 1));
   if (std::string failure = machine.sink().error(); !failure.empty()) {
-    return Failure("export", failure);
+    return Failure(context, kName, failure);
   }
   return 0;
 }
+
+}  // namespace
+
+const Command kExportCommand = {kName, "render a sound file through the speaker to a WAV file",
+                                Help, Run};
 
 }  // namespace vocamire::cli

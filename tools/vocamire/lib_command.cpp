@@ -1,67 +1,129 @@
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "library/codec.h"
 #include "library/library_builder.h"
 #include "library/library_check.h"
+#include "library/library_edit.h"
 #include "library/library_file.h"
 #include "library/library_walk.h"
 #include "library/sound_library.h"
+#include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
+#include "vocamire/options.h"
+#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {
-
-const std::string_view kLibHelp =
-    "Usage: vocamire lib list FILE.SLB\n"
-    "       vocamire lib check FILE.SLB\n"
-    "       vocamire lib extract FILE.SLB NAME OUT.VMR\n"
-    "       vocamire lib new FILE.SLB [--force]\n"
-    "       vocamire lib add FILE.SLB NAME IN.VMR\n"
-    "\n"
-    "Works on sound libraries.\n"
-    "  list     one line per entry, in index order: name, kind, compression method, stored\n"
-    "           and expanded size in bytes, and the offset of its record\n"
-    "  check    reads the header, every index entry and record, and expands every stream;\n"
-    "           names each problem with its offset. Exit code 0 only for a whole library\n"
-    "  extract  writes the sound entry NAME (any case) to a sound file\n"
-    "  new      creates an empty library; --force empties an existing file\n"
-    "  add      compresses a sound file (1 to 65535 bytes) into a new entry NAME (1 to 40\n"
-    "           characters, stored in upper case) at the end of the library\n"
-    "\n"
-    "Exit codes: 0 done, 1 a file is missing, not a library, damaged, or lacks the entry,\n"
-    "2 wrong arguments.\n";
-
 namespace {
 
-constexpr std::string_view kCommand = "lib";
+constexpr std::string_view kName = "lib";
 
-// A file named on the command line, with the DOS path the file layer knows it by.
-struct FileArgument {
-  std::string hostName;
-  std::string dosPath;
+// What every subcommand is handed: the tool's context, the files, the checked arguments, its
+// usage line and the library it names first.
+struct LibRun {
+  ToolContext& context;
+  HostDosFileSystem& files;
+  const ParsedArguments& parsed;
+  std::string usage;
+  FileArgument library;
 };
 
-bool ResolveFile(const HostDosFileSystem& files, std::string_view hostName, FileArgument& file) {
-  file.hostName = std::string(hostName);
-  file.dosPath = DosPathOf(files, hostName);
-  if (file.dosPath.empty()) {
-    Failure(kCommand, file.hostName + ": not on any drive");
-    return false;
+struct Subcommand {
+  std::string_view synopsis;  // "lib list FILE.SLB": the name, then what it takes
+  CommandShape shape;
+  int (*run)(LibRun& run);
+
+  std::string_view name() const { return synopsis.substr(4, synopsis.find(' ', 4) - 4); }
+};
+
+int RunList(LibRun& run);
+int RunCheck(LibRun& run);
+int RunExtract(LibRun& run);
+int RunNew(LibRun& run);
+int RunAdd(LibRun& run);
+
+constexpr Option kNewOptions[] = {Flag("--force")};
+constexpr Option kAddOptions[] = {Flag("--replace")};
+constexpr Subcommand kSubcommands[] = {
+    {"lib list FILE.SLB", {{}, 1, "list takes 1 argument"}, RunList},
+    {"lib check FILE.SLB", {{}, 1, "check takes 1 argument"}, RunCheck},
+    {"lib extract FILE.SLB NAME OUT.VMR", {{}, 3, "extract takes 3 arguments"}, RunExtract},
+    {"lib new FILE.SLB [--force]", {kNewOptions, 1, "new takes 1 argument"}, RunNew},
+    {"lib add FILE.SLB NAME IN.VMR [--replace]", {kAddOptions, 3, "add takes 3 arguments"}, RunAdd},
+};
+
+// The usage lines of the subcommands given, as "Usage: vocamire lib ..." and then aligned.
+std::string UsageOf(std::span<const Subcommand> subcommands) {
+  std::string usage;
+  for (const Subcommand& sub : subcommands) {
+    usage += usage.empty() ? "Usage: " : "       ";
+    usage += "vocamire " + std::string(sub.synopsis) + "\n";
   }
-  return true;
+  return usage;
 }
 
-bool ReadLibraryBytes(HostDosFileSystem& files, const FileArgument& library,
-                      std::vector<uint8_t>& bytes) {
+std::string Help() {
+  return UsageOf(kSubcommands) +
+         "\n"
+         "Works on sound libraries.\n"
+         "  list     one line per entry, in index order: name, kind, compression method, stored\n"
+         "           and expanded size in bytes, and the offset of its record\n"
+         "  check    reads the header, every index entry and record, and expands every stream;\n"
+         "           names each problem with its offset. Exit code 0 only for a whole library\n"
+         "  extract  writes the sound entry NAME (any case) to a sound file\n"
+         "  new      creates an empty library; --force empties an existing file\n"
+         "  add      compresses a sound file into a new entry NAME at the end of the library;\n"
+         "           with --replace an entry of that name is replaced in its place. A sound of\n"
+         "           1 to " +
+         std::to_string(kMaxEntrySoundBytes) +
+         " bytes always fits (vocamire import writes no more); one of up to\n"
+         "           65535 fits when it compresses enough\n"
+         "\n"
+         "Entry names are 1 to 40 bytes of code page 437: any byte but the control bytes 0x00\n"
+         "to 0x1F and 0x7F. Letters a to z are stored as A to Z and no other byte changes, so a\n"
+         "letter outside ASCII, typed as UTF-8, takes two or more bytes. list shows bytes 0x80\n"
+         "to 0xFF as their code page 437 characters, control bytes as \\xHH, \\ as \\\\.\n"
+         "\n"
+         "Exit codes: 0 done, 1 a file is missing, not a library, damaged, or lacks the entry,\n"
+         "2 wrong arguments.\n";
+}
+
+const Subcommand* FindSubcommand(std::string_view name) {
+  for (const Subcommand& sub : kSubcommands) {
+    if (sub.name() == name) return &sub;
+  }
+  return nullptr;
+}
+
+// "offset 26: entry "HELLO": record mark ...", safe to print.
+std::string FaultText(const LibraryFault& fault) {
+  return "offset " + std::to_string(fault.offset) + ": " + EntryNameText(fault.what);
+}
+
+// The one line for a file without the library mark, or cut short before it ends.
+int NotALibrary(LibRun& run, const LibraryFault& fault) {
+  return Failure(run.context, kName, run.library.hostName + ": " + EntryNameText(fault.what));
+}
+
+// The one line for a library that is not whole: its first problem.
+int Damaged(LibRun& run, const LibraryFault& fault) {
+  return Failure(run.context, kName,
+                 run.library.hostName + " is damaged: " + FaultText(fault) +
+                     " (vocamire lib check lists every problem)");
+}
+
+bool ReadLibraryBytes(LibRun& run, std::vector<uint8_t>& bytes) {
   Status status = kStatusOk;
-  ReadWholeFile(files, library.dosPath, bytes, status);
+  ReadWholeFile(run.files, run.library.dosPath, bytes, status);
   if (status != kStatusOk) {
-    Failure(kCommand, "cannot read " + library.hostName + ": " + DescribeStatus(status));
+    Failure(run.context, kName,
+            "cannot read " + run.library.hostName + ": " + FileProblem(run.library, status));
     return false;
   }
   return true;
@@ -73,21 +135,28 @@ std::string KindName(uint8_t kind) {
   return "kind " + std::to_string(kind);
 }
 
-void PrintFault(FILE* out, const FileArgument& library, const LibraryFault& fault) {
-  std::fprintf(out, "%s: offset %u: %s\n", library.hostName.c_str(), fault.offset,
-               fault.what.c_str());
+// The name column: 40 wide as the terminal counts it (a glyph takes one column, as a byte did
+// on the PC).
+std::string NameColumn(std::string_view name) {
+  std::string text = EntryNameText(name);
+  const size_t columns = TextColumns(text);
+  if (columns < library_format::kMaxNameBytes) {
+    text.append(library_format::kMaxNameBytes - columns, ' ');
+  }
+  return text;
 }
 
-int RunList(HostDosFileSystem& files, const FileArgument& library) {
+int RunList(LibRun& run) {
   std::vector<uint8_t> bytes;
-  if (!ReadLibraryBytes(files, library, bytes)) return 1;
+  if (!ReadLibraryBytes(run, bytes)) return 1;
   LibraryWalk walk = WalkLibrary(bytes);
-  if (!walk.isLibrary) {
-    return Failure(kCommand, library.hostName + ": " + walk.faults[0].what);
-  }
+  if (!walk.isLibrary) return NotALibrary(run, walk.faults.front());
+  std::ostream& out = run.context.out;
+  char line[96];
   if (!walk.entries.empty()) {
-    std::printf("%-40s  %-6s  %6s  %6s  %8s  %10s\n", "NAME", "KIND", "METHOD", "STORED",
-                "EXPANDED", "OFFSET");
+    std::snprintf(line, sizeof line, "%-40s  %-6s  %6s  %6s  %8s  %10s\n", "NAME", "KIND", "METHOD",
+                  "STORED", "EXPANDED", "OFFSET");
+    out << line;
   }
   for (const LibraryEntry& entry : walk.entries) {
     std::string method = "-";
@@ -100,201 +169,187 @@ int RunList(HostDosFileSystem& files, const FileArgument& library) {
     } else if (entry.kind == static_cast<uint8_t>(EntryKind::kScreen) && entry.recordLength >= 3) {
       stored = std::to_string(entry.recordLength - 3);  // the whole screen payload
     }
-    std::printf("%-40s  %-6s  %6s  %6s  %8s  %10u\n", entry.name.c_str(),
-                KindName(entry.kind).c_str(), method.c_str(), stored.c_str(), expanded.c_str(),
-                entry.recordOffset);
+    std::snprintf(line, sizeof line, "  %-6s  %6s  %6s  %8s  %10u\n", KindName(entry.kind).c_str(),
+                  method.c_str(), stored.c_str(), expanded.c_str(), entry.recordOffset);
+    out << NameColumn(entry.name) << line;
   }
   if (walk.entries.empty() && walk.faults.empty()) {
-    std::printf("%s: no entries\n", library.hostName.c_str());
+    out << TerminalText(run.library.hostName) << ": no entries\n";
   }
-  for (const LibraryFault& fault : walk.faults) PrintFault(stderr, library, fault);
-  if (!walk.faults.empty()) {
-    return Failure(kCommand, library.hostName + " is damaged (see vocamire lib check)");
-  }
+  if (!walk.faults.empty()) return Damaged(run, walk.faults.front());
   return 0;
 }
 
-int RunCheck(HostDosFileSystem& files, const FileArgument& library) {
+int RunCheck(LibRun& run) {
   std::vector<uint8_t> bytes;
-  if (!ReadLibraryBytes(files, library, bytes)) return 1;
+  if (!ReadLibraryBytes(run, bytes)) return 1;
   std::vector<LibraryFault> faults = CheckLibrary(bytes);
-  for (const LibraryFault& fault : faults) PrintFault(stdout, library, fault);
+  const std::string name = TerminalText(run.library.hostName);
+  for (const LibraryFault& fault : faults)
+    run.context.out << name << ": " << FaultText(fault) << "\n";
   if (!faults.empty()) {
-    return Failure(kCommand, library.hostName + ": " + std::to_string(faults.size()) +
-                                 (faults.size() == 1 ? " problem" : " problems"));
+    return Failure(run.context, kName,
+                   run.library.hostName + ": " + std::to_string(faults.size()) +
+                       (faults.size() == 1 ? " problem" : " problems"));
   }
-  std::printf("%s: whole, %zu entries\n", library.hostName.c_str(),
-              WalkLibrary(bytes).entries.size());
+  run.context.out << name << ": whole, " << WalkLibrary(bytes).entries.size() << " entries\n";
   return 0;
 }
 
-// Opens a library through the open-library layer, as the programs do.
-bool OpenExisting(HostDosFileSystem& files, SoundLibrary& soundLibrary,
-                  const FileArgument& library) {
-  Status status = kStatusOk;
-  FileExists(files, library.dosPath, status);
-  if (status == kStatusOk) soundLibrary.OpenLibrary(library.dosPath, status);
-  if (status != kStatusOk) {
-    Failure(kCommand, "cannot open " + library.hostName + ": " + DescribeStatus(status));
-    return false;
-  }
-  return true;
+bool ResolveOperand(LibRun& run, size_t index, FileArgument& file) {
+  return ResolveFile(run.context, kName, run.files, run.parsed.operands[index], file);
 }
 
-int RunExtract(HostDosFileSystem& files, const FileArgument& library, std::string_view name,
-               const FileArgument& out) {
-  SoundLibrary soundLibrary(files);
-  if (!OpenExisting(files, soundLibrary, library)) return 1;
+int RunExtract(LibRun& run) {
+  const std::string_view name = run.parsed.operands[1];
+  FileArgument out;
+  if (!ResolveOperand(run, 2, out)) return 1;
+  if (SameFile(run.library.hostName, out.hostName)) {
+    return Failure(run.context, kName,
+                   out.hostName + " is the library itself; name another sound file");
+  }
+  // Opened through the open-library layer, as the programs open it.
+  SoundLibrary soundLibrary(run.files);
+  Status status = kStatusOk;
+  FileExists(run.files, run.library.dosPath, status);
+  if (status == kStatusOk) soundLibrary.OpenLibrary(run.library.dosPath, status);
+  if (status != kStatusOk) {
+    return Failure(run.context, kName,
+                   "cannot open " + run.library.hostName + ": " + FileProblem(run.library, status));
+  }
   std::vector<uint8_t> workArea(kWorkAreaBytes);
   std::vector<uint8_t> sound(sample_clock::kAreaBytes);
   uint16_t length = 0;
-  Status status = kStatusOk;
   soundLibrary.LoadSound(name, workArea, sound, length, status);
+  const std::string quoted = "\"" + EntryNameText(UpperCaseName(name)) + "\"";
   if (status == library_status::kBadName) {
-    return Failure(kCommand, "entry names are 1 to 40 characters");
+    return Failure(run.context, kName, "entry names are 1 to 40 bytes");
   }
   if (status == library_status::kNotFound) {
-    return Failure(kCommand, library.hostName + " has no entry \"" + UpperCaseName(name) + "\"");
+    return Failure(run.context, kName, run.library.hostName + " has no entry " + quoted);
   }
   if (status == library_status::kWrongKind) {
-    return Failure(kCommand, "\"" + UpperCaseName(name) + "\" in " + library.hostName +
-                                 " is a screen, not a sound");
+    return Failure(run.context, kName,
+                   quoted + " in " + run.library.hostName + " is a screen, not a sound");
   }
   if (status != kStatusOk) {
-    return Failure(kCommand, "cannot load \"" + UpperCaseName(name) + "\" from " +
-                                 library.hostName + ": " + DescribeStatus(status));
+    return Failure(
+        run.context, kName,
+        "cannot load " + quoted + " from " + run.library.hostName + ": " + DescribeStatus(status));
   }
   const uint16_t loaded = length;
-  SaveSoundFile(files, out.dosPath, length, sound, status);
+  SaveSoundFile(run.files, out.dosPath, length, sound, status);
   if (status == kStatusOk && length != loaded) status = StatusFromDosError(dos_error::kDiskFull);
   if (status != kStatusOk) {
-    return Failure(kCommand, "cannot write " + out.hostName + ": " + DescribeStatus(status));
+    return Failure(run.context, kName,
+                   "cannot write " + out.hostName + ": " + FileProblem(out, status));
   }
   return 0;
 }
 
-int RunNew(HostDosFileSystem& files, const FileArgument& library, bool force) {
+int RunNew(LibRun& run) {
   Status status = kStatusOk;
-  FileExists(files, library.dosPath, status);
-  if (status == kStatusOk && !force) {
-    return Failure(kCommand, library.hostName + " already exists (--force empties it)");
+  FileExists(run.files, run.library.dosPath, status);
+  if (status == kStatusOk && !run.parsed.Has("--force")) {
+    return Failure(run.context, kName,
+                   run.library.hostName + " already exists (--force empties it)");
   }
-  std::vector<uint8_t> empty = LibraryBuilder().Build();
-  ReplaceWholeFile(files, library.dosPath, empty, status);
+  ReplaceWholeFile(run.files, run.library.dosPath, LibraryBuilder().Build(), status);
   if (status != kStatusOk) {
-    return Failure(kCommand, "cannot write " + library.hostName + ": " + DescribeStatus(status));
+    return Failure(
+        run.context, kName,
+        "cannot write " + run.library.hostName + ": " + FileProblem(run.library, status));
   }
   return 0;
 }
 
-int RunAdd(HostDosFileSystem& files, const FileArgument& library, std::string_view name,
-           const FileArgument& in) {
+int RunAdd(LibRun& run) {
+  const std::string_view name = run.parsed.operands[1];
   if (!ValidNameLength(name)) {
-    return UsageError(kCommand,
-                      "an entry name is 1 to 40 characters, not " + std::to_string(name.size()));
+    return UsageError(run.context, kName,
+                      "an entry name is 1 to 40 bytes, not " + std::to_string(name.size()),
+                      run.usage);
   }
-  DosFindState search;
-  DosFindData found;
-  int error = files.FindFirst(in.dosPath, 0, search, found);
-  if (error != dos_error::kNone) {
-    return Failure(kCommand,
-                   "cannot read " + in.hostName + ": " + DescribeStatus(StatusFromDosError(error)));
+  if (const size_t at = FindNameControlByte(name); at != std::string_view::npos) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(name[at]));
+    return UsageError(run.context, kName,
+                      "an entry name may not hold control bytes (0x00 to 0x1F and 0x7F); \"" +
+                          EntryNameText(name) + "\" has " + byte + " at byte " +
+                          std::to_string(at + 1),
+                      run.usage);
   }
-  if (found.sizeBytes > kMaxSourceBytes) {
-    return Failure(kCommand, in.hostName + " has " + std::to_string(found.sizeBytes) +
-                                 " bytes; a library sound holds at most 65535");
+  FileArgument in;
+  SoundArgument sound;
+  if (!ReadSoundArgument(run.context, kName, run.files, run.parsed.operands[2], in, sound)) {
+    return 1;
   }
-  std::vector<uint8_t> sound;
-  Status status = kStatusOk;
-  ReadWholeFile(files, in.dosPath, sound, status);
-  if (status != kStatusOk) {
-    return Failure(kCommand, "cannot read " + in.hostName + ": " + DescribeStatus(status));
-  }
-  if (sound.empty()) return Failure(kCommand, in.hostName + " is empty: there is no sound in it");
-  if (sound.size() > kMaxSourceBytes) {
-    return Failure(kCommand, in.hostName + " has more than 65535 bytes");
+  if (sound.fileBytes > kMaxSourceBytes) {
+    return Failure(run.context, kName,
+                   in.hostName + " has " + std::to_string(sound.fileBytes) +
+                       " bytes; a library sound holds at most " + std::to_string(kMaxSourceBytes));
   }
 
-  std::vector<uint8_t> bytes;
-  if (!ReadLibraryBytes(files, library, bytes)) return 1;
-  LibraryWalk walk = WalkLibrary(bytes);
-  if (!walk.isLibrary) {
-    return Failure(kCommand, library.hostName + ": " + walk.faults[0].what);
+  const SameNameEntry sameName =
+      run.parsed.Has("--replace") ? SameNameEntry::kReplace : SameNameEntry::kRefuse;
+  Status status = kStatusOk;
+  SoundEntryEdit edit;
+  AddSoundEntry(run.files, run.library.dosPath, name, std::span(sound.area).first(sound.length),
+                sameName, status, &edit);
+  const std::string& library = run.library.hostName;
+  switch (status) {
+    case kStatusOk:
+      return 0;
+    case library_status::kNotOpen:
+      return NotALibrary(run, edit.fault);
+    case library_status::kDamaged:
+      return Damaged(run, edit.fault);
+    case library_status::kDuplicateName:
+      return Failure(run.context, kName,
+                     library + " already has an entry \"" + EntryNameText(UpperCaseName(name)) +
+                         "\" (--replace replaces it)");
+    case library_status::kLibraryFull:
+      return Failure(run.context, kName,
+                     library + " already holds " + std::to_string(library_format::kMaxEntries) +
+                         " entries, the most a library may");
+    case library_status::kDoesNotFit:
+      return Failure(run.context, kName,
+                     in.hostName + " does not fit a library entry: it does not compress, and " +
+                         "stored as it is it would be over the " + std::to_string(kWorkAreaBytes) +
+                         "-byte work area (" + std::to_string(kMaxEntrySoundBytes) +
+                         " bytes always fit)");
+    default:
+      return Failure(run.context, kName,
+                     (edit.libraryRead ? "cannot write " : "cannot read ") + library + ": " +
+                         FileProblem(run.library, status));
   }
-  std::vector<LibraryFault> faults = CheckLibrary(bytes);
-  if (!faults.empty()) {
-    PrintFault(stderr, library, faults[0]);
-    return Failure(kCommand, library.hostName + " is damaged (see vocamire lib check)");
+}
+
+int Run(std::span<const std::string_view> args, ToolContext& context) {
+  if (args.empty()) {
+    return UsageError(context, kName, "name a subcommand: list, check, extract, new, add",
+                      UsageOf(kSubcommands));
   }
-  const std::string upper = UpperCaseName(name);
-  LibraryBuilder builder;
-  for (const LibraryEntry& entry : walk.entries) {
-    if (entry.name == upper) {
-      return Failure(kCommand, library.hostName + " already has an entry \"" + upper +
-                                   "\" (replacing entries is not supported)");
-    }
-    auto record = std::span(bytes).subspan(entry.recordOffset, 4 + size_t{entry.recordLength});
-    builder.AddRecord(entry.name, record);
+  const Subcommand* sub = FindSubcommand(args[0]);
+  if (sub == nullptr) {
+    return UsageError(context, kName, "no subcommand '" + std::string(args[0]) + "'",
+                      UsageOf(kSubcommands));
   }
-  if (builder.entryCount() >= library_format::kMaxEntries) {
-    return Failure(kCommand,
-                   library.hostName + " already holds 500 entries, the most a library may");
+  const std::string usage = UsageOf({sub, 1});
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args.subspan(1), sub->shape, parsed, error)) {
+    return UsageError(context, kName, error, usage);
   }
-  builder.AddSound(upper, sound, status);
-  if (status == library_status::kDoesNotFit) {
-    return Failure(kCommand, in.hostName + " does not fit a library entry: stored as it is it " +
-                                 "would be over the " + std::to_string(kWorkAreaBytes) +
-                                 "-byte work area");
-  }
-  ReplaceWholeFile(files, library.dosPath, builder.Build(), status);
-  if (status != kStatusOk) {
-    return Failure(kCommand, "cannot write " + library.hostName + ": " + DescribeStatus(status));
-  }
-  return 0;
+  HostDosFileSystem files;
+  LibRun run{context, files, parsed, usage, {}};
+  if (!ResolveOperand(run, 0, run.library)) return 1;
+  return sub->run(run);
 }
 
 }  // namespace
 
-int RunLib(std::span<const std::string_view> args) {
-  if (args.empty())
-    return UsageError(kCommand, "name a subcommand: list, check, extract, new, add");
-  const std::string_view sub = args[0];
-  std::vector<std::string_view> operands;
-  bool force = false;
-  for (std::string_view arg : args.subspan(1)) {
-    if (arg == "--force" && sub == "new") {
-      force = true;
-    } else if (arg.starts_with("--")) {
-      return UsageError(kCommand, "unknown option " + std::string(arg));
-    } else {
-      operands.push_back(arg);
-    }
-  }
-  struct Shape {
-    std::string_view name;
-    size_t operands;
-  };
-  const Shape shapes[] = {{"list", 1}, {"check", 1}, {"extract", 3}, {"new", 1}, {"add", 3}};
-  const Shape* shape = nullptr;
-  for (const Shape& s : shapes) {
-    if (s.name == sub) shape = &s;
-  }
-  if (shape == nullptr) return UsageError(kCommand, "no subcommand '" + std::string(sub) + "'");
-  if (operands.size() != shape->operands) {
-    return UsageError(kCommand, std::string(sub) + " takes " + std::to_string(shape->operands) +
-                                    (shape->operands == 1 ? " argument" : " arguments"));
-  }
-
-  HostDosFileSystem files;
-  FileArgument library;
-  if (!ResolveFile(files, operands[0], library)) return 1;
-  if (sub == "list") return RunList(files, library);
-  if (sub == "check") return RunCheck(files, library);
-  if (sub == "new") return RunNew(files, library, force);
-  FileArgument other;
-  if (!ResolveFile(files, operands[2], other)) return 1;
-  if (sub == "extract") return RunExtract(files, library, operands[1], other);
-  return RunAdd(files, library, operands[1], other);
-}
+const Command kLibCommand = {kName, "list, check, extract from and add to sound libraries", Help,
+                             Run};
 
 }  // namespace vocamire::cli

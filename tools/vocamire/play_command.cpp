@@ -1,75 +1,77 @@
-#include <unistd.h>
-
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/console_machine.h"
-#include "platform/host_arguments.h"
-#include "platform/sdl/sdl_audio_sink.h"
+#include "platform/machine.h"
 #include "sound/playback.h"
 #include "sound/sample_clock.h"
 #include "vocamire/command.h"
+#include "vocamire/options.h"
+#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {
+namespace {
 
-const std::string_view kPlayHelp =
-    "Usage: vocamire play FILE.VMR [--audio=...] [--volume=PERCENT]\n"
-    "\n"
-    "Plays a sound file on the speaker. Any key stops it. While it plays, a line on the\n"
-    "terminal shows the seconds played and the total.\n"
-    "\n"
-    "Options:\n"
-    "  --audio=device     play on the default audio device (the default)\n"
-    "  --audio=wav:FILE   write what the speaker plays to a WAV file instead\n"
-    "  --audio=none       play silently, keeping the timing\n"
-    "  --volume=PERCENT   loudness of the speaker, 0 to 100 (default 30)\n"
-    "The environment variable VOCAMIRE_AUDIO takes the same values as --audio.\n";
+constexpr std::string_view kName = "play";
+constexpr std::string_view kUsage =
+    "Usage: vocamire play FILE.VMR [--audio=...] [--volume=PERCENT]\n";
+constexpr Option kOptions[] = {HostOption("--audio"), HostOption("--volume")};
+constexpr CommandShape kShape{kOptions, 1, "name one sound file"};
 
-int RunPlay(std::span<const std::string_view> args) {
+std::string Help() {
+  return std::string(kUsage) +
+         "\n"
+         "Plays a sound file on the speaker. Any key stops it. While it plays, a line on the\n"
+         "terminal shows the seconds played and the total. A sound file holds at most 65535\n"
+         "bytes; of a longer file the rest is left out, with a warning.\n"
+         "\n"
+         "Options:\n" +
+         HostOptionsHelp(kShape);
+}
+
+int Run(std::span<const std::string_view> args, ToolContext& context) {
   AudioOptions options;
   std::string error;
-  if (!AudioOptionsFromEnvironment(options, error)) return UsageError("play", error);
-  std::vector<std::string_view> files;
-  for (std::string_view arg : args) {
-    switch (TakeHostArgument(arg, options, error)) {
-      case HostArgument::kTaken:
-        continue;
-      case HostArgument::kInvalid:
-        return UsageError("play", error);
-      case HostArgument::kNotHost:
-        break;
-    }
-    if (arg.starts_with("-")) return UsageError("play", "unknown option " + std::string(arg));
-    files.push_back(arg);
+  if (!AudioOptionsFromEnvironment(options, error)) {
+    return UsageError(context, kName, error, kUsage);
   }
-  if (files.size() != 1) return UsageError("play", "name one sound file");
+  ParsedArguments parsed;
+  if (!ParseArguments(args, kShape, parsed, error, &options)) {
+    return UsageError(context, kName, error, kUsage);
+  }
 
-  std::unique_ptr<ConsoleMachine> machine =
-      ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error);
-  if (!machine) return Failure("play", error);
+  // The file is read before the machine takes the terminal and the audio device.
+  HostDosFileSystem files;
+  FileArgument file;
+  SoundArgument sound;
+  if (!ReadSoundArgument(context, kName, files, parsed.operands[0], file, sound)) return 1;
+  WarnIfSoundCut(context, kName, file, sound);
 
-  std::vector<uint8_t> area;
-  uint16_t length = 0;
-  if (!ReadSoundArgument("play", machine->files(), files[0], area, length)) return 1;
-
+  std::unique_ptr<Machine> machine = context.makeMachine(options, error);
+  if (!machine) return Failure(context, kName, error);
   Playback playback(*machine);
   playback.EnableKeyStop();
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
-  if (showProgress) {
+  if (context.errIsTerminal) {
     playback.SetProgressObserver([&](uint32_t played, uint32_t total) {
-      std::fprintf(stderr, "\rPlaying %.*s  %6.2f / %.2f s  (any key stops)",
-                   static_cast<int>(files[0].size()), files[0].data(),
-                   sample_clock::SecondsForSamples(played), sample_clock::SecondsForSamples(total));
+      char seconds[64];
+      std::snprintf(seconds, sizeof seconds, "  %6.2f / %.2f s  (any key stops)",
+                    sample_clock::SecondsForSamples(played),
+                    sample_clock::SecondsForSamples(total));
+      context.err << "\rPlaying " << TerminalText(file.hostName) << seconds << std::flush;
     });
   }
   // The file's bytes exactly: the engine plays length + 1 bytes.
-  playback.PlaySound(area, static_cast<uint16_t>(length - 1));
+  playback.PlaySound(sound.area, static_cast<uint16_t>(sound.length - 1));
   uint16_t stopped = 0;
   playback.PlaybackKeyPressed(stopped);
-  if (showProgress) std::fprintf(stderr, stopped ? "  stopped\n" : "\n");
+  if (context.errIsTerminal) context.err << (stopped ? "  stopped\n" : "\n");
   return 0;
 }
+
+}  // namespace
+
+const Command kPlayCommand = {kName, "play a sound file on the speaker", Help, Run};
 
 }  // namespace vocamire::cli

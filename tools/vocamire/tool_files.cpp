@@ -1,103 +1,105 @@
 #include "vocamire/tool_files.h"
 
+#include <limits.h>
+
+#include <algorithm>
 #include <filesystem>
 
+#include "library/library_format.h"
+#include "library/status_words.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
 
 namespace vocamire::cli {
 
-std::string DosPathOf(const HostDosFileSystem& files, std::string_view hostPath) {
+bool ResolveFile(ToolContext& context, std::string_view command, const HostDosFileSystem& files,
+                 std::string_view hostName, FileArgument& file) {
+  file.hostName = std::string(hostName);
   std::error_code error;
-  std::filesystem::path absolute =
-      std::filesystem::absolute(std::filesystem::path(hostPath), error);
-  if (error) return {};
-  return files.ToDosPath(absolute.lexically_normal().string());
-}
-
-std::string DescribeStatus(Status status) {
-  std::string words;
-  switch (status) {
-    case 258:
-      words = "file not found";
-      break;
-    case 259:
-      words = "folder not found";
-      break;
-    case 260:
-      words = "too many open files";
-      break;
-    case 261:
-      words = "access denied";
-      break;
-    case 262:
-      words = "invalid handle";
-      break;
-    case 271:
-      words = "invalid drive";
-      break;
-    case 274:
-      words = "no matching file";
-      break;
-    case 339:
-      words = "device error";
-      break;
-    case -1:
-      words = "not a library";
-      break;
-    case -2:
-      words = "library index corrupted";
-      break;
-    case -3:
-      words = "no entry of that name";
-      break;
-    case -4:
-      words = "unexpected end of library";
-      break;
-    case -6:
-      words = "data error in library";
-      break;
-    case -7:
-      words = "entry of the wrong kind";
-      break;
-    case -8:
-      words = "does not fit a library entry";
-      break;
-    case 2:
-      words = "bad entry name";
-      break;
-    case 255:
-      words = "library header not written whole";
-      break;
-    default:
-      words = "error";
-      break;
-  }
-  return words + " (status " + std::to_string(status) + ")";
-}
-
-bool ReadSoundArgument(std::string_view command, HostDosFileSystem& files,
-                       std::string_view hostPath, std::vector<uint8_t>& area, uint16_t& length) {
-  std::string name(hostPath);
-  std::string dosPath = DosPathOf(files, hostPath);
-  if (dosPath.empty()) {
-    Failure(command, name + ": not on any drive");
+  const std::string absolute =
+      std::filesystem::absolute(std::filesystem::path(hostName), error).lexically_normal();
+  if (error) {
+    Failure(context, command, file.hostName + ": " + error.message());
     return false;
   }
-  area.assign(sample_clock::kAreaBytes, 0);
-  Status status = kStatusOk;
-  length = 0;
-  ReadSoundFile(files, dosPath, length, area, status);
-  if (status != kStatusOk) {
-    Failure(command, "cannot read " + name + ": " + DescribeStatus(status));
+  if (absolute.find_first_of("\\*?") != std::string::npos) {
+    Failure(context, command,
+            file.hostName + ": a name with \\, * or ? cannot be used (the DOS file layer reads " +
+                "\\ as a folder separator and * and ? as wildcards)");
     return false;
   }
-  if (length == 0) {
-    Failure(command, name + " is empty: there is no sound in it");
+  file.dosPath = files.ToDosPath(absolute);
+  if (file.dosPath.empty()) {
+    Failure(context, command, file.hostName + ": not on any drive");
     return false;
   }
   return true;
+}
+
+std::string HostPathProblem(const std::string& hostName) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(hostName, error);
+  if (error == std::errc::too_many_symbolic_link_levels) {
+    return "a link loop (too many levels of symbolic links)";
+  }
+  if (error == std::errc::filename_too_long) {
+    return "the name is longer than the host allows (" + std::to_string(NAME_MAX) +
+           " bytes a name, " + std::to_string(PATH_MAX - 1) + " a path)";
+  }
+  if (error) return {};
+  if (std::filesystem::is_directory(status)) return "it is a folder";
+  if (!std::filesystem::is_regular_file(status)) return "it is not an ordinary file";
+  return {};
+}
+
+std::string FileProblem(const FileArgument& file, Status status) {
+  if (status > StatusFromDosError(0)) {
+    if (std::string problem = HostPathProblem(file.hostName); !problem.empty()) return problem;
+  }
+  return DescribeStatus(status);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                       std::string_view hostName, FileArgument& file, SoundArgument& sound) {
+  if (!ResolveFile(context, command, files, hostName, file)) return false;
+  sound.area.assign(sample_clock::kAreaBytes, 0);
+  Status status = kStatusOk;
+  ReadSoundFile(files, file.dosPath, sound.length, sound.area, status);
+  if (status != kStatusOk) {
+    Failure(context, command, "cannot read " + file.hostName + ": " + FileProblem(file, status));
+    return false;
+  }
+  // The layer reads no more than a sound holds; the host tells what was left.
+  std::error_code error;
+  const uintmax_t fileBytes = std::filesystem::file_size(file.hostName, error);
+  sound.fileBytes = error ? sound.length : std::max<uint64_t>(fileBytes, sound.length);
+  if (sound.length == 0) {
+    Failure(context, command, file.hostName + " is empty: there is no sound in it");
+    return false;
+  }
+  const std::string_view magic = library_format::kMagic;
+  if (sound.length >= magic.size() && std::equal(magic.begin(), magic.end(), sound.area.begin())) {
+    Failure(context, command,
+            file.hostName + " is a sound library, not a sound file (vocamire lib list shows " +
+                "its entries)");
+    return false;
+  }
+  return true;
+}
+
+void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
+                    const SoundArgument& sound) {
+  if (sound.fileBytes <= sample_clock::kMaxLength) return;
+  Warning(context, command,
+          file.hostName + " has " + std::to_string(sound.fileBytes) +
+              " bytes; a sound file holds at most " + std::to_string(sample_clock::kMaxLength) +
+              ", the rest is left out");
 }
 
 }  // namespace vocamire::cli

@@ -7,19 +7,50 @@
 
 #include "platform/host/host_dos_file_system.h"
 #include "sound/status.h"
+#include "vocamire/tool.h"
 
 namespace vocamire::cli {
 
-// The DOS path of a file named on the command line (relative to the working folder), so the
-// tool goes through the same file layer as the programs. Empty when no drive holds it.
-std::string DosPathOf(const HostDosFileSystem& files, std::string_view hostPath);
+// A file named on the command line (relative to the working folder), and the DOS path the
+// file layer knows it by: the tool goes through the same file layer as the programs.
+struct FileArgument {
+  std::string hostName;
+  std::string dosPath;
+};
 
-// Words for a status, as in "file not found (status 258)".
-std::string DescribeStatus(Status status);
+// Finds the DOS path of hostName. A name the file layer would read otherwise is refused, with
+// its reason on err: a backslash (a DOS folder separator) or * or ? (DOS wildcards) anywhere in
+// the path, or a path on no drive.
+bool ResolveFile(ToolContext& context, std::string_view command, const HostDosFileSystem& files,
+                 std::string_view hostName, FileArgument& file);
 
-// Reads a sound file named on the command line into a 65536-byte area. On failure it has said
-// why on stderr and returns false; an empty file is a failure too (there is nothing to use).
-bool ReadSoundArgument(std::string_view command, HostDosFileSystem& files,
-                       std::string_view hostPath, std::vector<uint8_t>& area, uint16_t& length);
+// Why an operation on the host path failed where the DOS status would mislead: it is a folder,
+// not an ordinary file, a link loop, or a name longer than the host allows. Empty otherwise
+// (a missing file among them).
+std::string HostPathProblem(const std::string& hostName);
+
+// Words for a failed operation on file: the host path's problem when the status is a DOS
+// error and the path shows one, else the status's words.
+std::string FileProblem(const FileArgument& file, Status status);
+
+// Whether two names reach the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// A sound file read for a command: its first 65535 bytes at most, in a 65536-byte area.
+struct SoundArgument {
+  std::vector<uint8_t> area;
+  uint16_t length = 0;
+  uint64_t fileBytes = 0;  // the whole file's size, which may be more
+};
+
+// Resolves hostName into file (as ResolveFile) and reads the sound file. On failure it has said
+// why on err and returns false: a name ResolveFile refuses, an unreadable file, an empty one
+// (there is no sound in it) and a sound library (it starts with the library mark).
+bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                       std::string_view hostName, FileArgument& file, SoundArgument& sound);
+
+// The warning for a sound file over 65535 bytes, of which only the first 65535 are used.
+void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
+                    const SoundArgument& sound);
 
 }  // namespace vocamire::cli

@@ -112,6 +112,7 @@ bool ParseWav(std::span<const uint8_t> bytes, WavAudio& audio, std::string& erro
   bool haveFormat = false;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
+  size_t missingDataBytes = 0;
   size_t pos = 12;
   while (bytes.size() - pos >= 8) {
     const uint8_t* header = bytes.data() + pos;
@@ -127,6 +128,7 @@ bool ParseWav(std::span<const uint8_t> bytes, WavAudio& audio, std::string& erro
     } else if (IsTag(header, "data")) {
       data = header + 8;
       dataSize = size < available ? size : available;
+      missingDataBytes = size - dataSize;
       if (haveFormat) break;
     }
     if (size > available) break;
@@ -149,6 +151,7 @@ bool ParseWav(std::span<const uint8_t> bytes, WavAudio& audio, std::string& erro
   result.rateHz = static_cast<int>(format.rateHz);
   result.channels = format.channels;
   result.bitsPerSample = format.bitsPerSample;
+  result.missingDataBytes = missingDataBytes;
   result.samples.resize(frames);
   const float mix = 1.0f / format.channels;
   for (size_t frame = 0; frame < frames; ++frame) {

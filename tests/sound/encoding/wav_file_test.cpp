@@ -155,6 +155,8 @@ TEST(WavFileTest, SurvivesEveryTruncationOfAValidFile) {
     std::string error;
     if (ParseWav(cut, audio, error)) {
       EXPECT_LE(audio.samples.size(), 10u);
+      // Only the data chunk, the last, can be cut short and still parse.
+      EXPECT_EQ(audio.missingDataBytes, wav.size() - size);
     } else {
       EXPECT_FALSE(error.empty());
     }

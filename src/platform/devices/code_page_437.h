@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vocamire {
+
+// The glyph the PC's character generator draws for each byte of code page 437, as a Unicode
+// code point: 0x00 a blank, 0x01 U+263A, 0x7F U+2302, 0xB0 U+2591 ... 0xFF U+00A0. The whole
+// 256-byte range has glyphs, control bytes included, so that any byte from a file can be shown
+// without reaching a terminal as a control code.
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// Appends the glyph of byte to out as UTF-8.
+void AppendCp437AsUtf8(std::string& out, uint8_t byte);
+
+}  // namespace vocamire

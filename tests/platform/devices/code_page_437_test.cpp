@@ -1,0 +1,58 @@
+#include "platform/devices/code_page_437.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <set>
+#include <string>
+
+namespace vocamire {
+namespace {
+
+std::string Utf8Of(uint8_t byte) {
+  std::string text;
+  AppendCp437AsUtf8(text, byte);
+  return text;
+}
+
+TEST(CodePage437Test, ControlBytesShowTheCharacterGeneratorsGlyphs) {
+  // Typed as the glyphs the PC draws, independently of the table's numbers.
+  const std::string glyphs = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+  std::string fromTable;
+  for (int byte = 0; byte < 0x20; ++byte) fromTable += Utf8Of(static_cast<uint8_t>(byte));
+  EXPECT_EQ(fromTable, glyphs);
+  EXPECT_EQ(Utf8Of(0x7F), "⌂");
+  for (int byte = 0x20; byte < 0x7F; ++byte) {
+    EXPECT_EQ(Cp437ToUnicode(static_cast<uint8_t>(byte)), static_cast<char32_t>(byte));
+  }
+}
+
+TEST(CodePage437Test, UpperHalfAgreesWithTheSystemsConverter) {
+  iconv_t converter = iconv_open("UTF-8", "CP437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 converter";
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(byte);
+    char in = static_cast<char>(byte);
+    char out[8] = {};
+    char* inAt = &in;
+    char* outAt = out;
+    size_t inLeft = 1;
+    size_t outLeft = sizeof out;
+    ASSERT_NE(iconv(converter, &inAt, &inLeft, &outAt, &outLeft), static_cast<size_t>(-1));
+    EXPECT_EQ(Utf8Of(static_cast<uint8_t>(byte)), std::string(out, outAt));
+  }
+  iconv_close(converter);
+  EXPECT_EQ(Cp437ToUnicode(0xB0), U'\u2591');
+  EXPECT_EQ(Cp437ToUnicode(0xFF), U'\u00A0');
+}
+
+TEST(CodePage437Test, EveryByteButTheBlankHasAGlyphOfItsOwn) {
+  std::set<char32_t> seen;
+  for (int byte = 1; byte <= 0xFF; ++byte) {
+    EXPECT_TRUE(seen.insert(Cp437ToUnicode(static_cast<uint8_t>(byte))).second) << byte;
+  }
+  EXPECT_EQ(Cp437ToUnicode(0x00), U' ');
+}
+
+}  // namespace
+}  // namespace vocamire

@@ -1,0 +1,94 @@
+#include "vocamire/terminal_text.h"
+
+#include <cstdint>
+
+#include "platform/devices/code_page_437.h"
+
+namespace vocamire::cli {
+namespace {
+
+void AppendEscape(std::string& out, uint8_t byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0x0F];
+}
+
+bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 sequence at text[at], or 0: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+size_t SequenceLength(std::string_view text, size_t at) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  size_t length = 0;
+  uint32_t code = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<uint8_t>(text[at + i]);
+    if (!IsContinuation(next)) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (overlong || surrogate || code > 0x10FFFF) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[at]);
+    const size_t length = SequenceLength(utf8, at);
+    // U+0080 to U+009F are C2 80 to C2 9F: the 8-bit control codes.
+    const bool c1 = length == 2 && lead == 0xC2 && static_cast<uint8_t>(utf8[at + 1]) < 0xA0;
+    if (length == 0 || c1 || lead < 0x20 || lead == 0x7F) {
+      AppendEscape(out, lead);
+      ++at;
+      continue;
+    }
+    out.append(utf8.substr(at, length));
+    at += length;
+  }
+  return out;
+}
+
+std::string EntryNameText(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendEscape(out, byte);
+    } else {
+      AppendCp437AsUtf8(out, byte);
+    }
+  }
+  return out;
+}
+
+size_t TextColumns(std::string_view utf8) {
+  size_t columns = 0;
+  for (char c : utf8) {
+    if (!IsContinuation(static_cast<uint8_t>(c))) ++columns;
+  }
+  return columns;
+}
+
+}  // namespace vocamire::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/audio_options.h"
+
+namespace vocamire {
+class Machine;
+}
+
+namespace vocamire::cli {
+
+// Makes the machine `play` plays on: the console machine (terminal keys, the audio device) in
+// the program, a headless one in tests. nullptr and a reason in error when the audio output
+// cannot be set up.
+using MachineFactory =
+    std::function<std::unique_ptr<Machine>(const AudioOptions& options, std::string& error)>;
+
+// Where the commands write and what they run on: the program passes standard output and error
+// and its console machine, a test string streams and a headless machine.
+struct ToolContext {
+  std::ostream& out;
+  std::ostream& err;
+  bool errIsTerminal = false;  // progress lines only then
+  MachineFactory makeMachine;
+};
+
+// The vocamire tool: args excludes the program's name. Returns the exit code: 0 done, 1 a
+// failure (one line on err, naming the file), 2 a usage error (one line and the usage lines
+// on err). Output that cannot be written (a full disk, a closed pipe) is a failure.
+int RunVocamire(std::span<const std::string_view> args, ToolContext& context);
+
+}  // namespace vocamire::cli

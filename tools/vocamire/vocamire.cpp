@@ -1,0 +1,117 @@
+#include <ostream>
+#include <string>
+
+#include "version.h"
+#include "vocamire/command.h"
+#include "vocamire/options.h"
+#include "vocamire/terminal_text.h"
+
+namespace vocamire::cli {
+namespace {
+
+constexpr std::string_view kProgram = "vocamire";
+constexpr std::string_view kUsage =
+    "Usage: vocamire COMMAND [ARGS...]\n"
+    "       vocamire help COMMAND\n";
+
+const Command* const kCommands[] = {&kPlayCommand, &kExportCommand, &kImportCommand, &kLibCommand};
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command* command : kCommands) {
+    if (command->name == name) return command;
+  }
+  return nullptr;
+}
+
+// The usage lines and the names of the commands: what a usage error of the tool shows.
+std::string ShortUsage() {
+  std::string text(kUsage);
+  text += "Commands:";
+  for (const Command* command : kCommands) text += " " + std::string(command->name);
+  return text + " (vocamire --help tells more)\n";
+}
+
+void PrintOverview(std::ostream& out) {
+  out << kUsage << "\nThe one-bit speech system's everyday tool.\n\nCommands:\n";
+  for (const Command* command : kCommands) {
+    std::string name(command->name);
+    name.resize(8, ' ');
+    out << "  " << name << " " << command->summary << "\n";
+  }
+  out << "\nOptions:\n  --help     show this text\n  --version  show the version\n";
+}
+
+int Dispatch(std::span<const std::string_view> args, ToolContext& context) {
+  if (args.empty()) return UsageError(context, "", "name a command", ShortUsage());
+  const std::string_view first = args[0];
+  if (first == "--help" || first == "-h") {
+    PrintOverview(context.out);
+    return 0;
+  }
+  if (first == "--version") {
+    context.out << kProgram << " " << VOCAMIRE_VERSION << "\n";
+    return 0;
+  }
+  if (first == "help") {
+    if (args.size() < 2) {
+      PrintOverview(context.out);
+      return 0;
+    }
+    const Command* command = FindCommand(args[1]);
+    if (command == nullptr) {
+      return UsageError(context, "help", "no command '" + std::string(args[1]) + "'", ShortUsage());
+    }
+    context.out << command->help();
+    return 0;
+  }
+  const Command* command = FindCommand(first);
+  if (command == nullptr) {
+    return UsageError(context, "", "no command '" + std::string(first) + "'", ShortUsage());
+  }
+  const std::span<const std::string_view> rest = args.subspan(1);
+  if (AsksForHelp(rest)) {
+    context.out << command->help();
+    return 0;
+  }
+  return command->run(rest, context);
+}
+
+void PrintLine(ToolContext& context, std::string_view command, std::string_view text) {
+  context.err << kProgram;
+  if (!command.empty()) context.err << " " << command;
+  context.err << ": " << TerminalText(text) << "\n";
+}
+
+}  // namespace
+
+int UsageError(ToolContext& context, std::string_view command, std::string_view reason,
+               std::string_view usage) {
+  PrintLine(context, command, reason);
+  context.err << usage;
+  return 2;
+}
+
+int Failure(ToolContext& context, std::string_view command, std::string_view message) {
+  PrintLine(context, command, message);
+  return 1;
+}
+
+void Warning(ToolContext& context, std::string_view command, std::string_view message) {
+  PrintLine(context, command, "warning: " + std::string(message));
+}
+
+int RunVocamire(std::span<const std::string_view> args, ToolContext& context) {
+  int exitCode = Dispatch(args, context);
+  context.out.flush();
+  if (!context.out) {
+    // What was meant for standard output is lost: never a success.
+    std::string_view command = args.empty() ? std::string_view{} : args[0];
+    if (FindCommand(command) == nullptr) command = {};
+    Failure(context, command, "cannot write to standard output");
+    if (exitCode == 0) exitCode = 1;
+  }
+  context.err.flush();
+  return exitCode;
+}
+
+}  // namespace vocamire::cli
