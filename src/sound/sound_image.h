@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "sound/sample_clock.h"
 #include "sound/status.h"
@@ -12,10 +13,11 @@ namespace vocamire {
 class DosFileSystem;
 
 // One-bit samples at the sample clock, eight to a byte, most significant bit first; 1 drives
-// the speaker line high. The area is a window of at most 65536 bytes from its start; length
+// the speaker line high. The area is allocated once, all 65536 bytes (a recording can fill
+// it), and lives as long as its owner (the workbench keeps one for the whole run); length
 // counts the image's bytes as the operation that produced it set it.
 struct SoundImage {
-  std::span<uint8_t> area;
+  std::vector<uint8_t> area = std::vector<uint8_t>(sample_clock::kAreaBytes, 0);
   uint16_t length = 0;
 };
 

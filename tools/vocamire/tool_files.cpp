@@ -68,7 +68,6 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        std::string_view hostName, FileArgument& file, SoundArgument& sound) {
   if (!ResolveFile(context, command, files, hostName, file)) return false;
-  sound.area.assign(sample_clock::kAreaBytes, 0);
   Status status = kStatusOk;
   ReadSoundFile(files, file.dosPath, sound.length, sound.area, status);
   if (status != kStatusOk) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/host_dos_file_system.h"
+#include "sound/sound_image.h"
 #include "sound/status.h"
 #include "vocamire/tool.h"
 
@@ -36,10 +37,8 @@ std::string FileProblem(const FileArgument& file, Status status);
 // Whether two names reach the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
-// A sound file read for a command: its first 65535 bytes at most, in a 65536-byte area.
-struct SoundArgument {
-  std::vector<uint8_t> area;
-  uint16_t length = 0;
+// A sound file read for a command: its first 65535 bytes at most, as a sound image.
+struct SoundArgument : SoundImage {
   uint64_t fileBytes = 0;  // the whole file's size, which may be more
 };
 
