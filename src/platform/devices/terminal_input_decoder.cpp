@@ -66,14 +66,15 @@ bool TakeNumber(const std::string& text, size_t& pos, int& value) {
   return pos > start;
 }
 
-// The three numbers of an SGR mouse report's parameters: "<b;x;y".
+// The three numbers of an SGR mouse report's parameters, "<b;x;y", and nothing else.
 bool ParseSgrMouse(const std::string& params, int& button, int& column, int& row) {
+  int* const fields[] = {&button, &column, &row};
   size_t pos = 1;
-  if (!TakeNumber(params, pos, button) || pos >= params.size() || params[pos++] != ';')
-    return false;
-  if (!TakeNumber(params, pos, column) || pos >= params.size() || params[pos++] != ';')
-    return false;
-  return TakeNumber(params, pos, row) && pos == params.size();
+  for (size_t n = 0; n < 3; ++n) {
+    if (n > 0 && (pos >= params.size() || params[pos++] != ';')) return false;
+    if (!TakeNumber(params, pos, *fields[n])) return false;
+  }
+  return pos == params.size();
 }
 
 // The mouse driver's bit for the button of an SGR report's low two bits (3 is "none").

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -223,8 +224,9 @@ TEST(TerminalTest, TakesTheTerminalAndPutsItBackOnEveryWayOut) {
       {"a fault", type("g"),
        [](Terminal&) {
          NextByte();
-         int* volatile nowhere = nullptr;
-         *nowhere = 1;
+         // A page that may not be written: a real fault, which no sanitizer check forestalls.
+         void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         *static_cast<volatile int*>(page) = 1;
        },
        Signaled(SIGSEGV), true},
       {"SIGBUS", send(SIGBUS), waitForever, Signaled(SIGBUS), true},
@@ -250,6 +252,8 @@ TEST(TerminalTest, TakesTheTerminalAndPutsItBackOnEveryWayOut) {
     const std::string ending = child.End();
     if (kSanitized && way.sanitizerReportsIt) {
       EXPECT_NE(ending, Exited(0));
+      // The signal went on to the handler that was there before.
+      EXPECT_NE(child.output().find("Sanitizer"), std::string::npos) << child.output();
     } else {
       EXPECT_EQ(ending, way.ending);
     }
