@@ -9,11 +9,8 @@ std::unique_ptr<ConsoleMachine> ConsoleMachine::Create(const AudioOptions& optio
                                                        AudioDeviceOpener openDevice,
                                                        std::string& error) {
   std::unique_ptr<ConsoleMachine> machine(new ConsoleMachine());
-  if (terminalKeys) {
-    machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_);
-  } else {
-    machine->keys_ = std::make_unique<NoKeys>();
-  }
+  if (terminalKeys) machine->terminal_ = std::make_unique<Terminal>();
+  machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_, machine->terminal_.get());
   machine->keyboard_ = std::make_unique<Keyboard>(*machine->keys_);
   std::string notice;
   machine->sink_ = OpenAudioSink(options, machine->clock_, true, openDevice, notice, error);

@@ -6,13 +6,13 @@
 
 namespace vocamire {
 
-void ScriptedKeySource::Add(int64_t atNs, KeyEvent event) {
+void ScriptedKeySource::Add(int64_t atNs, InputEvent event) {
   auto it = events_.begin();
   while (it != events_.end() && it->first <= atNs) ++it;
   events_.insert(it, {atNs, event});
 }
 
-bool ScriptedKeySource::Next(KeyEvent& event) {
+bool ScriptedKeySource::Next(InputEvent& event) {
   if (events_.empty() || events_.front().first > clock_.NowNs()) return false;
   event = events_.front().second;
   events_.pop_front();

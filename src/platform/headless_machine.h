@@ -16,18 +16,20 @@
 
 namespace vocamire {
 
-// Key events that arrive at set instants of a clock: the headless machine's keyboard.
+// Input events (keys, mouse actions, an interruption) that arrive at set instants of a clock:
+// the headless machine's keyboard and mouse.
 class ScriptedKeySource final : public KeySource {
  public:
   explicit ScriptedKeySource(Clock& clock) : clock_(clock) {}
-  // The event arrives once the clock has reached atNs.
-  void Add(int64_t atNs, KeyEvent event);
-  bool Next(KeyEvent& event) override;
+  // The event arrives once the clock has reached atNs; events of one instant in the order
+  // they were added.
+  void Add(int64_t atNs, InputEvent event);
+  bool Next(InputEvent& event) override;
   size_t pending() const { return events_.size(); }
 
  private:
   Clock& clock_;
-  std::deque<std::pair<int64_t, KeyEvent>> events_;
+  std::deque<std::pair<int64_t, InputEvent>> events_;
 };
 
 // The machine of tests and scripted runs, a pure twin of the real ones: a virtual clock that

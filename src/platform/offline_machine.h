@@ -10,6 +10,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/speaker.h"
 #include "platform/digitizer.h"
+#include "platform/host/terminal_key_source.h"
 #include "platform/machine.h"
 
 namespace vocamire {
@@ -18,8 +19,9 @@ class DosFileSystem;
 
 // The machine behind an offline render (vocamire export): time is virtual and moves only as
 // sound is produced, so the speaker's output reaches the sink as fast as it can be made and
-// exactly as it would be heard; there are no keys, nothing behind the serial ports, the files
-// given, and notices on standard error (each once).
+// exactly as it would be heard; there are no keys (an orderly interruption of the process
+// still arrives), nothing behind the serial ports, the files given, and notices on standard
+// error (each once).
 class OfflineMachine final : public Machine {
  public:
   OfflineMachine(std::unique_ptr<AudioSink> sink, float volume, DosFileSystem& files);
@@ -35,7 +37,7 @@ class OfflineMachine final : public Machine {
 
  private:
   VirtualClock clock_;
-  NoKeys keys_;
+  TerminalKeySource keys_{clock_, nullptr};  // no keys: only the process's interruption
   Keyboard keyboard_{keys_};
   Digitizer digitizer_;
   DosFileSystem& files_;

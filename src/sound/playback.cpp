@@ -95,9 +95,9 @@ void Playback::Run(std::span<const uint8_t> area, uint16_t end, bool clockVarian
     played += static_cast<uint32_t>(count);
 
     if (keyStop) {
-      KeyEvent event;
+      InputEvent event;
       while (keyboard.NextHostEvent(event)) {
-        if (!event.released) {
+        if (event.IsKeyPress() || event.kind == InputEvent::Kind::kInterrupt) {
           state.stop = true;
           keyPressed_ = true;
         }

@@ -2,12 +2,27 @@
 
 namespace vocamire {
 
+bool Keyboard::FileAside(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::kKey:
+      return false;
+    case InputEvent::Kind::kMouse:
+      if (mouse_.size() == kMouseQueueCapacity) mouse_.pop_front();
+      mouse_.push_back(event.mouse);
+      return true;
+    case InputEvent::Kind::kInterrupt:
+      if (interruptSignal_ == 0) interruptSignal_ = event.signal;
+      return true;
+  }
+  return true;
+}
+
 void Keyboard::Pump() {
-  KeyEvent event;
+  InputEvent event;
   while (source_.Next(event)) {
-    if (event.released) continue;
+    if (FileAside(event) || event.key.released) continue;
     // A full BIOS buffer drops the key (the PC beeps; we stay quiet).
-    if (buffer_.size() < kBufferCapacity) buffer_.push_back(event);
+    if (buffer_.size() < kBufferCapacity) buffer_.push_back(event.key);
   }
 }
 
@@ -32,6 +47,31 @@ KeyEvent Keyboard::ReadKey() {
 void Keyboard::Flush() {
   Pump();
   buffer_.clear();
+}
+
+bool Keyboard::NextHostEvent(InputEvent& event) {
+  while (source_.Next(event)) {
+    if (event.kind == InputEvent::Kind::kMouse) {
+      FileAside(event);
+      continue;
+    }
+    if (event.kind == InputEvent::Kind::kInterrupt) FileAside(event);
+    return true;
+  }
+  return false;
+}
+
+bool Keyboard::NextMouseEvent(MouseEvent& event) {
+  Pump();
+  if (mouse_.empty()) return false;
+  event = mouse_.front();
+  mouse_.pop_front();
+  return true;
+}
+
+int Keyboard::interruptSignal() {
+  Pump();
+  return interruptSignal_;
 }
 
 }  // namespace vocamire

@@ -4,54 +4,60 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/devices/input_event.h"
+
 namespace vocamire {
 
-// One keyboard event as the PC would see it: the set-1 scan code of the key and the character
-// the BIOS would give for it (0 for keys without one).
-struct KeyEvent {
-  uint8_t scanCode = 0;
-  uint8_t charCode = 0;
-  bool released = false;  // a release; a terminal never reports these
-};
-
-// Host keyboard events, as they arrive. Non-blocking.
+// Host input events, as they arrive. Non-blocking.
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Takes the next event that has arrived, if any.
-  virtual bool Next(KeyEvent& event) = 0;
+  // Takes the next event that has arrived, if any. An interruption is delivered once.
+  virtual bool Next(InputEvent& event) = 0;
 };
 
-// A source that never has anything: stdin is not a terminal, or nothing is scripted.
-class NoKeys final : public KeySource {
- public:
-  bool Next(KeyEvent&) override { return false; }
-};
-
-// The BIOS keyboard buffer, filled from the host's events. Single-threaded.
+// The BIOS keyboard buffer, filled from the host's events; beside it the mouse actions that
+// arrived, for the mouse driver, and the interruption, once one has come. Single-threaded.
 class Keyboard {
  public:
   static constexpr size_t kBufferCapacity = 15;  // as the BIOS buffer
+  static constexpr size_t kMouseQueueCapacity = 64;
 
   explicit Keyboard(KeySource& source) : source_(source) {}
 
-  // Moves every waiting host event into the buffer (presses only: releases reach nothing but
-  // the key-stop handler), as the BIOS keyboard interrupt would.
+  // Moves every waiting host event where it belongs, as the BIOS keyboard interrupt would:
+  // key presses into the buffer (releases reach nothing but the key-stop handler), mouse
+  // actions into the mouse queue; an interruption is kept.
   void Pump();
   bool HasKey();       // Pump, then: is a key waiting?
   KeyEvent PeekKey();  // the waiting key, left in the buffer (zeros when none)
   KeyEvent ReadKey();  // takes the waiting key (zeros when none)
   void Flush();        // Pump, then empties the buffer
 
-  // The raw hook of the key-stop handler: the next host event, bypassing the buffer.
-  bool NextHostEvent(KeyEvent& event) { return source_.Next(event); }
+  // The raw hook of the key-stop handler: the next key event (a release too) or interruption,
+  // bypassing the buffer. Mouse actions met on the way go to the mouse queue: on the PC the
+  // mouse has a line of its own.
+  bool NextHostEvent(InputEvent& event);
+
+  // The oldest mouse action not yet taken (Pump first). When more than kMouseQueueCapacity
+  // wait, the oldest are dropped: a driver that falls behind needs the latest position most.
+  bool NextMouseEvent(MouseEvent& event);
+
+  // The signal of the interruption the host delivered (Pump first), 0 while none has. It stays
+  // set: every loop that asks afterwards sees it too.
+  int interruptSignal();
 
   // The BIOS shift-state word: Shift, Ctrl, Alt, and the lock bits.
   uint16_t shiftState = 0;
 
  private:
+  // Files a mouse action or an interruption; false for a key event, which the caller files.
+  bool FileAside(const InputEvent& event);
+
   KeySource& source_;
   std::deque<KeyEvent> buffer_;
+  std::deque<MouseEvent> mouse_;
+  int interruptSignal_ = 0;
 };
 
 }  // namespace vocamire

@@ -49,6 +49,48 @@ constexpr uint8_t kScanDelete = 0x53;
 
 KeyEvent Extended(uint8_t scanCode) { return KeyEvent{scanCode, 0, false}; }
 
+bool IsParameterOrIntermediate(char c) { return c >= 0x20 && c <= 0x3F; }
+bool IsFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+
+// Numbers in sequences are small; anything longer stands for no key and must not overflow.
+constexpr int kNumberLimit = 100'000;
+
+// The decimal number at text[pos], moving pos past it; false when there is none.
+bool TakeNumber(const std::string& text, size_t& pos, int& value) {
+  size_t start = pos;
+  value = 0;
+  while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    if (value < kNumberLimit) value = value * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  return pos > start;
+}
+
+// The three numbers of an SGR mouse report's parameters, "<b;x;y", and nothing else.
+bool ParseSgrMouse(const std::string& params, int& button, int& column, int& row) {
+  int* const fields[] = {&button, &column, &row};
+  size_t pos = 1;
+  for (size_t n = 0; n < 3; ++n) {
+    if (n > 0 && (pos >= params.size() || params[pos++] != ';')) return false;
+    if (!TakeNumber(params, pos, *fields[n])) return false;
+  }
+  return pos == params.size();
+}
+
+// The mouse driver's bit for the button of an SGR report's low two bits (3 is "none").
+uint8_t SgrButton(int code) {
+  switch (code & 3) {
+    case 0:
+      return kMouseLeft;
+    case 1:
+      return kMouseMiddle;
+    case 2:
+      return kMouseRight;
+    default:
+      return 0;
+  }
+}
+
 uint8_t FunctionKeyScan(int number) {
   if (number >= 1 && number <= 10) return static_cast<uint8_t>(kScanF1 + number - 1);
   if (number == 11) return kScanF11;
@@ -160,22 +202,22 @@ bool KeyForAscii(uint8_t ascii, KeyEvent& event) {
   return false;
 }
 
-std::vector<KeyEvent> TerminalInputDecoder::Feed(const std::string& bytes, int64_t nowNs) {
-  if (pending_.empty()) pendingSinceNs_ = nowNs;
+std::vector<InputEvent> TerminalInputDecoder::Feed(const std::string& bytes, int64_t nowNs) {
+  const size_t waiting = pending_.size();
   pending_ += bytes;
-  std::vector<KeyEvent> out;
-  Decode(out, false);
-  if (!pending_.empty() && pending_.size() == bytes.size()) pendingSinceNs_ = nowNs;
+  std::vector<InputEvent> out;
+  // A sequence these bytes began dates from now; one that was already waiting keeps its start.
+  if (Decode(out, false) >= waiting) pendingSinceNs_ = nowNs;
   return out;
 }
 
-std::vector<KeyEvent> TerminalInputDecoder::Expire(int64_t nowNs) {
-  std::vector<KeyEvent> out;
+std::vector<InputEvent> TerminalInputDecoder::Expire(int64_t nowNs) {
+  std::vector<InputEvent> out;
   if (!pending_.empty() && nowNs - pendingSinceNs_ >= kEscTimeoutNs) Decode(out, true);
   return out;
 }
 
-void TerminalInputDecoder::Decode(std::vector<KeyEvent>& out, bool final) {
+size_t TerminalInputDecoder::Decode(std::vector<InputEvent>& out, bool final) {
   size_t i = 0;
   const std::string& s = pending_;
   while (i < s.size()) {
@@ -189,60 +231,96 @@ void TerminalInputDecoder::Decode(std::vector<KeyEvent>& out, bool final) {
     }
     if (i + 1 >= s.size()) {
       if (!final) break;  // a lone Esc, or the start of a sequence still arriving
-      out.push_back({kScanEsc, kEsc, false});
+      out.push_back(KeyEvent{kScanEsc, kEsc, false});
       ++i;
       continue;
     }
     char introducer = s[i + 1];
     if (introducer == 'O') {
-      if (i + 2 >= s.size()) {
-        if (!final) break;
-        out.push_back({kScanEsc, kEsc, false});
-        i += 1;
+      if (i + 2 >= s.size() && !final) break;
+      if (i + 2 < s.size() && IsFinal(s[i + 2])) {
+        if (uint8_t scan = ScanForFinal(s[i + 2])) out.push_back(Extended(scan));
+        i += 3;
         continue;
       }
-      if (uint8_t scan = ScanForFinal(s[i + 2])) out.push_back(Extended(scan));
-      i += 3;
-      continue;
+      // No sequence after all: Alt+Shift+O, with the next byte read afresh.
     }
     if (introducer == '[') {
-      // CSI: parameters and intermediates up to a final byte in 0x40..0x7E.
+      // CSI: parameter and intermediate bytes, then a final byte.
       size_t j = i + 2;
-      while (j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7E)) ++j;
-      if (j >= s.size()) {
-        if (!final) break;
-        i = s.size();  // a broken sequence stands for no key
+      while (j < s.size() && IsParameterOrIntermediate(s[j]) && j - i < kMaxSequenceBytes) ++j;
+      if (j < s.size() && IsFinal(s[j])) {
+        DecodeCsi(s.substr(i + 2, j - i - 2), s[j], out);
+        i = j + 1;
         continue;
       }
-      std::string params = s.substr(i + 2, j - i - 2);
-      char last = s[j];
-      if (!params.empty() && params[0] == '<') {
-        // Mouse reports are not keys.
-      } else if (last == '~') {
-        int n = 0;
-        for (char c : params) {
-          if (c == ';') break;
-          if (std::isdigit(static_cast<unsigned char>(c))) n = n * 10 + (c - '0');
-        }
-        if (uint8_t scan = ScanForTilde(n)) out.push_back(Extended(scan));
-      } else if (uint8_t scan = ScanForFinal(last)) {
-        out.push_back(Extended(scan));
-      }
-      i = j + 1;
+      if (j >= s.size() && !final) break;  // still arriving
+      // Broken off by a byte no sequence holds, too long, or never finished: it stands for no
+      // key, and the byte that broke it is read afresh.
+      i = j;
       continue;
     }
     // Esc then a character: the terminal's Alt+key. The BIOS gives Alt keys without a
     // character.
     KeyEvent event;
-    if (KeyForAscii(static_cast<uint8_t>(introducer), event) && introducer != kEsc) {
-      out.push_back({event.scanCode, 0, false});
+    if (introducer != kEsc && KeyForAscii(static_cast<uint8_t>(introducer), event)) {
+      out.push_back(KeyEvent{event.scanCode, 0, false});
       i += 2;
     } else {
-      out.push_back({kScanEsc, kEsc, false});
+      out.push_back(KeyEvent{kScanEsc, kEsc, false});
       i += 1;
     }
   }
   pending_.erase(0, i);
+  return i;
+}
+
+void TerminalInputDecoder::DecodeCsi(const std::string& params, char last,
+                                     std::vector<InputEvent>& out) {
+  if (!params.empty() && params[0] == '<') {
+    if (last == 'M' || last == 'm') DecodeMouse(params, last, out);
+    return;
+  }
+  if (last == '~') {
+    size_t pos = 0;
+    int n = 0;
+    if (TakeNumber(params, pos, n)) {
+      if (uint8_t scan = ScanForTilde(n)) out.push_back(Extended(scan));
+    }
+  } else if (uint8_t scan = ScanForFinal(last)) {
+    out.push_back(Extended(scan));  // modifiers ("1;5") are not told apart
+  }
+}
+
+void TerminalInputDecoder::DecodeMouse(const std::string& params, char last,
+                                       std::vector<InputEvent>& out) {
+  int code = 0;
+  MouseEvent event;
+  if (!ParseSgrMouse(params, code, event.column, event.row)) return;
+  if (event.column < 1 || event.row < 1 || event.column >= kNumberLimit ||
+      event.row >= kNumberLimit) {
+    return;
+  }
+  // The wheel (64) and the extra buttons (128): the PC's mouse has neither.
+  if (code & (64 | 128)) return;
+  const uint8_t button = SgrButton(code);
+  if (code & 32) {
+    // Motion. With a button held the report names it; "no button" means none is held.
+    mouseButtons_ = button != 0 ? static_cast<uint8_t>(mouseButtons_ | button) : 0;
+    event.action = mouseButtons_ != 0 ? MouseEvent::Action::kDrag : MouseEvent::Action::kMove;
+  } else {
+    if (button == 0) return;  // a press or release of no button
+    event.button = button;
+    if (last == 'M') {
+      event.action = MouseEvent::Action::kPress;
+      mouseButtons_ = static_cast<uint8_t>(mouseButtons_ | button);
+    } else {
+      event.action = MouseEvent::Action::kRelease;
+      mouseButtons_ = static_cast<uint8_t>(mouseButtons_ & ~button);
+    }
+  }
+  event.buttons = mouseButtons_;
+  out.push_back(event);
 }
 
 }  // namespace vocamire

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <termios.h>
-
 #include <deque>
 
 #include "platform/devices/keyboard.h"
@@ -10,26 +8,29 @@
 namespace vocamire {
 
 class Clock;
+class Terminal;
 
-// Keys from the controlling terminal on standard input, read without waiting. While it lives,
-// the terminal is in raw mode (no echo, no line buffering); it is put back on destruction, at
-// exit, on SIGINT, SIGTERM and SIGHUP, and on a crash.
+// Input from the controlling terminal on standard input, read without waiting: keys, and
+// mouse actions when a user of the terminal has turned mouse reporting on. Reads only while
+// the terminal is in raw mode (never while the process is stopped or in the background).
+// Also delivers the process's orderly interruption (InterruptFlag), once, ahead of any key.
 class TerminalKeySource final : public KeySource {
  public:
-  // Does nothing (and yields no keys) when standard input is not a terminal.
-  explicit TerminalKeySource(Clock& clock);
-  ~TerminalKeySource() override;
+  // terminal: nullptr or one that owns nothing for a source that yields the interruption
+  // alone (standard input is not a terminal, the program runs in the background, or it
+  // leaves what is typed to the shell).
+  TerminalKeySource(Clock& clock, const Terminal* terminal);
   TerminalKeySource(const TerminalKeySource&) = delete;
   TerminalKeySource& operator=(const TerminalKeySource&) = delete;
 
-  bool Next(KeyEvent& event) override;
-  bool active() const { return active_; }
+  bool Next(InputEvent& event) override;
 
  private:
   Clock& clock_;
-  bool active_ = false;
+  const Terminal* terminal_;
   TerminalInputDecoder decoder_;
-  std::deque<KeyEvent> ready_;
+  std::deque<InputEvent> ready_;
+  bool interruptDelivered_ = false;
 };
 
 }  // namespace vocamire

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vocamire {
+
+// One keyboard event as the PC would see it: the set-1 scan code of the key and the character
+// the BIOS would give for it (0 for keys without one).
+struct KeyEvent {
+  uint8_t scanCode = 0;
+  uint8_t charCode = 0;
+  bool released = false;  // a release; a terminal never reports these
+};
+
+// Mouse buttons as the mouse driver numbers them in its button-state word.
+inline constexpr uint8_t kMouseLeft = 0x01;
+inline constexpr uint8_t kMouseRight = 0x02;
+inline constexpr uint8_t kMouseMiddle = 0x04;
+
+// One mouse action on the text screen. Positions are text cells, 1-based, as the host reports
+// them; the mouse driver turns them into its own coordinates.
+struct MouseEvent {
+  enum class Action : uint8_t {
+    kPress,    // `button` went down
+    kRelease,  // `button` went up
+    kDrag,     // moved with at least one button held
+    kMove,     // moved with no button held
+  };
+  Action action = Action::kMove;
+  uint8_t button = 0;   // the button pressed or released; 0 for moves and drags
+  uint8_t buttons = 0;  // the buttons held once the action is done
+  int column = 1;
+  int row = 1;
+  bool operator==(const MouseEvent&) const = default;
+};
+
+// What the host's input delivers: a key, a mouse action, or the request to end the program
+// (SIGINT, SIGTERM, SIGHUP, once the program has asked for orderly interruption). The
+// interruption comes as an event so that whatever waits for input (a playback that any key
+// stops, a menu) ends at once.
+struct InputEvent {
+  enum class Kind : uint8_t { kKey, kMouse, kInterrupt };
+  Kind kind = Kind::kKey;
+  KeyEvent key;      // kKey
+  MouseEvent mouse;  // kMouse
+  int signal = 0;    // kInterrupt: the signal that asked for the end
+
+  InputEvent() = default;
+  // Implicit on purpose: a key or a mouse action is an input event wherever one is taken.
+  InputEvent(KeyEvent keyEvent) : kind(Kind::kKey), key(keyEvent) {}
+  InputEvent(MouseEvent mouseEvent) : kind(Kind::kMouse), mouse(mouseEvent) {}
+  static InputEvent Interrupt(int signalNumber) {
+    InputEvent event;
+    event.kind = Kind::kInterrupt;
+    event.signal = signalNumber;
+    return event;
+  }
+
+  bool IsKeyPress() const { return kind == Kind::kKey && !key.released; }
+};
+
+}  // namespace vocamire

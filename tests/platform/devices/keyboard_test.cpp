@@ -1,0 +1,139 @@
+#include "platform/devices/keyboard.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/headless_machine.h"
+
+namespace vocamire {
+namespace {
+
+KeyEvent Press(char c) { return KeyEvent{static_cast<uint8_t>(c), static_cast<uint8_t>(c), false}; }
+KeyEvent Release(char c) { return KeyEvent{static_cast<uint8_t>(c), 0, true}; }
+MouseEvent MoveTo(int column) {
+  MouseEvent mouse;
+  mouse.column = column;
+  return mouse;
+}
+
+// What the keyboard holds once the events have arrived, as text: the buffer's characters, the
+// mouse queue's columns, the interruption's signal.
+struct Held {
+  std::string keys;
+  std::vector<int> mouseColumns;
+  int interruptSignal = 0;
+  bool operator==(const Held&) const = default;
+};
+
+void PrintTo(const Held& held, std::ostream* out) {
+  *out << "keys \"" << held.keys << "\", mouse at";
+  for (int column : held.mouseColumns) *out << " " << column;
+  *out << ", signal " << held.interruptSignal;
+}
+
+Held TakeAll(Keyboard& keyboard) {
+  Held held;
+  held.interruptSignal = keyboard.interruptSignal();
+  MouseEvent mouse;
+  while (keyboard.NextMouseEvent(mouse)) held.mouseColumns.push_back(mouse.column);
+  while (keyboard.HasKey()) held.keys += static_cast<char>(keyboard.ReadKey().charCode);
+  return held;
+}
+
+// A keyboard fed from a script whose events have all arrived.
+struct Rig {
+  void Arrive(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) source.Add(0, event);
+  }
+
+  VirtualClock clock;
+  ScriptedKeySource source{clock};
+  Keyboard keyboard{source};
+};
+
+std::vector<InputEvent> PressesOf(const std::string& text) {
+  std::vector<InputEvent> events;
+  for (char c : text) events.push_back(Press(c));
+  return events;
+}
+
+TEST(KeyboardTest, EventsGoWhereTheyBelong) {
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> events;
+    Held expected;
+  };
+  std::vector<InputEvent> moves;
+  for (int column = 1; column <= 70; ++column) moves.push_back(MoveTo(column));
+  std::vector<int> latestMoves;
+  for (int column = 7; column <= 70; ++column) latestMoves.push_back(column);
+  const Case cases[] = {
+      {"presses in order", PressesOf("abc"), {"abc", {}, 0}},
+      {"releases are not keys",
+       {Press('a'), Release('a'), Release('b'), Press('c')},
+       {"ac", {}, 0}},
+      {"fifteen keys fit", PressesOf("abcdefghijklmno"), {"abcdefghijklmno", {}, 0}},
+      {"a sixteenth and more are dropped",
+       PressesOf("abcdefghijklmnopq"),
+       {"abcdefghijklmno", {}, 0}},
+      {"mouse actions are no keys", {MoveTo(3), Press('a'), MoveTo(4)}, {"a", {3, 4}, 0}},
+      {"the mouse queue keeps the latest", moves, {"", latestMoves, 0}},
+      {"an interruption is kept, and is no key",
+       {Press('a'), InputEvent::Interrupt(SIGINT), Press('b')},
+       {"ab", {}, SIGINT}},
+      {"the first interruption counts",
+       {InputEvent::Interrupt(SIGTERM), InputEvent::Interrupt(SIGHUP)},
+       {"", {}, SIGTERM}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Arrive(c.events);
+    EXPECT_EQ(TakeAll(rig.keyboard), c.expected);
+  }
+}
+
+TEST(KeyboardTest, ReadingAKeyMakesRoomForAnother) {
+  Rig rig;
+  rig.Arrive(PressesOf("abcdefghijklmno"));
+  EXPECT_EQ(rig.keyboard.ReadKey().charCode, 'a');
+  rig.Arrive(PressesOf("pq"));
+  EXPECT_EQ(TakeAll(rig.keyboard).keys, "bcdefghijklmnop");
+}
+
+TEST(KeyboardTest, PeekLeavesTheKeyAndFlushEmptiesTheBuffer) {
+  Rig rig;
+  rig.Arrive(PressesOf("xy"));
+  EXPECT_EQ(rig.keyboard.PeekKey().charCode, 'x');
+  EXPECT_EQ(rig.keyboard.PeekKey().charCode, 'x');
+  rig.keyboard.Flush();
+  EXPECT_FALSE(rig.keyboard.HasKey());
+  EXPECT_EQ(rig.keyboard.ReadKey().scanCode, 0);
+}
+
+// The key-stop handler sees key events, releases too, and the interruption; the mouse has a
+// line of its own and is not lost meanwhile.
+TEST(KeyboardTest, HostEventsBypassTheBufferButNotTheMouse) {
+  Rig rig;
+  rig.Arrive({Release('a'), MoveTo(9), Press('b'), InputEvent::Interrupt(SIGINT)});
+  std::vector<std::string> seen;
+  InputEvent event;
+  while (rig.keyboard.NextHostEvent(event)) {
+    if (event.kind == InputEvent::Kind::kInterrupt) {
+      seen.push_back("interrupt");
+    } else {
+      ASSERT_EQ(event.kind, InputEvent::Kind::kKey);
+      seen.push_back(std::string(event.key.released ? "release " : "press ") +
+                     static_cast<char>(event.key.scanCode));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"release a", "press b", "interrupt"}));
+  EXPECT_EQ(TakeAll(rig.keyboard), (Held{"", {9}, SIGINT}));
+}
+
+}  // namespace
+}  // namespace vocamire
