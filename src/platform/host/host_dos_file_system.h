@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "platform/dos_file_system.h"
 
 namespace vocamire {
+
+class HostPathResolver;
 
 // Host folder of each drive letter; empty for a drive that does not exist.
 struct DriveMap {
@@ -18,7 +21,8 @@ struct DriveMap {
 DriveMap DriveMapFromEnvironment();
 
 // DOS paths over the host file system. Each path component is matched exactly first, then
-// without regard to case; a new file gets its name as given.
+// without regard to case; a new file gets its name as given. This class keeps the handles; the
+// paths are resolved in private/host_path_resolver, searches run in private/host_directory_search.
 class HostDosFileSystem final : public DosFileSystem {
  public:
   explicit HostDosFileSystem(DriveMap drives = DriveMapFromEnvironment());
@@ -53,29 +57,12 @@ class HostDosFileSystem final : public DosFileSystem {
     DosOpenMode mode = DosOpenMode::kRead;
     bool regular = true;  // a device answers a read with what it has; a file fills the buffer
   };
-  // Where a DOS path lands on the host: the folder it resolved to and the entry in it.
-  struct Resolved {
-    std::string hostPath;   // the entry's full host path
-    std::string directory;  // host folder that holds it
-    std::string hostName;   // the entry's host name; givenName when it is missing
-    std::string givenName;  // the last component as written (a new entry's name)
-    bool exists = false;
-    bool isDriveRoot = false;  // the path names the drive's root folder itself
-    bool nameEmpty = false;    // the path ends in a backslash or a bare drive: no file named
-  };
 
-  int ResolvePath(std::string_view dosPath, Resolved& resolved);
-  // Host folder of the directory part of a search spec and the raw pattern after it.
-  int ResolveSearch(std::string_view spec, std::string& directory, bool& isDriveRoot,
-                    std::string& pattern);
-  std::vector<std::string> CurrentComponents(int driveIndex) const;
-  int DriveOfHostPath(const std::string& canonicalPath) const;
   int AddHandle(int fd, DosOpenMode mode, bool regular, DosHandle& handle);
   OpenFile* FindHandle(DosHandle handle);
 
-  DriveMap drives_;
-  std::array<std::string, 26> canonicalRoots_;  // the roots with symbolic links resolved
-  std::vector<OpenFile> files_;                 // handle kFirstHandle + i is files_[i]
+  std::unique_ptr<const HostPathResolver> paths_;
+  std::vector<OpenFile> files_;  // handle kFirstHandle + i is files_[i]
 };
 
 // The DOS error number of a host errno value; `missingIsPath` picks 3 over 2 for ENOENT when
