@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/host/private/dos_wildcard.h"
 #include "platform/host/private/host_directory_search.h"
 #include "platform/host/private/host_path_resolver.h"
+#include "platform/host/private/host_replacement.h"
 
 namespace vocamire {
 namespace {
@@ -35,19 +38,30 @@ HostDosFileSystem::HostDosFileSystem(DriveMap drives)
 
 HostDosFileSystem::~HostDosFileSystem() {
   for (const OpenFile& file : files_) {
+    if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
     if (file.fd >= 0) close(file.fd);
   }
 }
 
-int HostDosFileSystem::AddHandle(int fd, DosOpenMode mode, bool regular, DosHandle& handle) {
+int HostDosFileSystem::AddHandle(OpenFile file, DosHandle& handle) {
   auto slot =
       std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
   if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
-  slot->fd = fd;
-  slot->mode = mode;
-  slot->regular = regular;
+  *slot = std::move(file);
   handle = kFirstHandle + static_cast<DosHandle>(slot - files_.begin());
   return dos_error::kNone;
+}
+
+// Closes the descriptor (an unfinished replacement's temporary goes with it) and frees the
+// slot. The close's failure as an errno value, 0 when none.
+int HostDosFileSystem::Release(OpenFile& file) {
+  if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
+  const int fd = file.fd;
+  file = OpenFile{};
+  while (!files_.empty() && files_.back().fd < 0) files_.pop_back();
+  // The descriptor is gone whatever close says; EINTR is not a failure on Linux.
+  if (close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
 }
 
 HostDosFileSystem::OpenFile* HostDosFileSystem::FindHandle(DosHandle handle) {
@@ -75,7 +89,11 @@ int HostDosFileSystem::Create(std::string_view path, DosHandle& handle) {
   if (fd < 0) return DosErrorFromErrno(errno, true);
   struct stat opened;
   const bool regular = fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode);
-  return AddHandle(fd, DosOpenMode::kReadWrite, regular, handle);
+  OpenFile file;
+  file.fd = fd;
+  file.mode = DosOpenMode::kReadWrite;
+  file.regular = regular;
+  return AddHandle(std::move(file), handle);
 }
 
 int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& handle) {
@@ -112,7 +130,13 @@ int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& 
     close(fd);
     return dos_error::kAccessDenied;
   }
-  return AddHandle(fd, mode, S_ISREG(info.st_mode), handle);
+  OpenFile file;
+  file.fd = fd;
+  file.mode = mode;
+  file.regular = S_ISREG(info.st_mode);
+  file.hostPath = target.hostPath;
+  file.openFlags = flags;
+  return AddHandle(std::move(file), handle);
 }
 
 int HostDosFileSystem::Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) {
@@ -196,12 +220,7 @@ int HostDosFileSystem::Commit(DosHandle handle) {
 int HostDosFileSystem::Close(DosHandle handle) {
   OpenFile* file = FindHandle(handle);
   if (file == nullptr) return dos_error::kInvalidHandle;
-  const int fd = file->fd;
-  file->fd = -1;
-  while (!files_.empty() && files_.back().fd < 0) files_.pop_back();
-  // The descriptor is gone whatever close says; EINTR is not a failure on Linux.
-  if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
-  return dos_error::kNone;
+  return DosErrorFromErrno(Release(*file));
 }
 
 int HostDosFileSystem::Delete(std::string_view path) {
@@ -232,6 +251,91 @@ int HostDosFileSystem::Rename(std::string_view from, std::string_view to) {
   if (targetPath == source.hostPath) targetPath = JoinHost(target.directory, target.givenName);
   if (targetPath == source.hostPath) return dos_error::kNone;
   if (rename(source.hostPath.c_str(), targetPath.c_str()) != 0) return DosErrorFromErrno(errno);
+  return dos_error::kNone;
+}
+
+int HostDosFileSystem::Lock(DosHandle handle) {
+  OpenFile* file = FindHandle(handle);
+  if (file == nullptr) return dos_error::kInvalidHandle;
+  const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+  for (;;) {
+    if (flock(file->fd, LOCK_EX | LOCK_NB) == 0) {
+      // The holder this call waited for may have renamed a new file over the one locked here:
+      // the lock is worth something only on the file now at the path.
+      struct stat locked;
+      struct stat current;
+      if (file->hostPath.empty() || fstat(file->fd, &locked) != 0) return dos_error::kNone;
+      if (stat(file->hostPath.c_str(), &current) != 0) {
+        const int error = errno;
+        flock(file->fd, LOCK_UN);
+        return DosErrorFromErrno(error);
+      }
+      if (locked.st_dev == current.st_dev && locked.st_ino == current.st_ino) {
+        return dos_error::kNone;
+      }
+      const int fresh = open(file->hostPath.c_str(), file->openFlags);
+      if (fresh < 0) {
+        const int error = errno;
+        flock(file->fd, LOCK_UN);
+        return DosErrorFromErrno(error);
+      }
+      close(file->fd);
+      file->fd = fresh;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return DosErrorFromErrno(errno);
+    if (std::chrono::steady_clock::now() >= deadline) return dos_error::kLockViolation;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+int HostDosFileSystem::Unlock(DosHandle handle) {
+  OpenFile* file = FindHandle(handle);
+  if (file == nullptr) return dos_error::kInvalidHandle;
+  if (flock(file->fd, LOCK_UN) != 0) return DosErrorFromErrno(errno);
+  return dos_error::kNone;
+}
+
+int HostDosFileSystem::StartReplacement(std::string_view path, DosHandle& handle) {
+  if (!NamesOneFile(path)) return dos_error::kPathNotFound;
+  HostLocation target;
+  if (int error = paths_->Resolve(path, target); error != dos_error::kNone) return error;
+  if (target.nameEmpty || target.isDriveRoot) return dos_error::kPathNotFound;
+  HostReplacement replacement;
+  if (int error = StartHostReplacement(target.hostPath, replacement); error != 0) {
+    return DosErrorFromErrno(error, true);
+  }
+  OpenFile file;
+  file.fd = replacement.fd;
+  file.mode = DosOpenMode::kReadWrite;
+  file.temporaryPath = std::move(replacement.temporaryPath);
+  file.targetPath = std::move(replacement.targetPath);
+  return AddHandle(std::move(file), handle);
+}
+
+int HostDosFileSystem::FinishReplacement(DosHandle handle) {
+  OpenFile* file = FindHandle(handle);
+  if (file == nullptr || file->temporaryPath.empty()) return dos_error::kInvalidHandle;
+  HostReplacement replacement{file->fd, file->temporaryPath, file->targetPath};
+  const int error = FinishHostReplacement(replacement);
+  file->temporaryPath = replacement.temporaryPath;  // emptied: nothing left to remove
+  Release(*file);
+  return DosErrorFromErrno(error);
+}
+
+int HostDosFileSystem::SameFile(std::string_view path, std::string_view other, bool& same) {
+  struct stat info[2];
+  const std::string_view paths[2] = {path, other};
+  for (int i = 0; i < 2; ++i) {
+    HostLocation location;
+    if (int error = paths_->Resolve(paths[i], location); error != dos_error::kNone) return error;
+    if (!location.exists || stat(location.hostPath.c_str(), &info[i]) != 0) {
+      same = false;
+      return dos_error::kNone;
+    }
+  }
+  same = info[0].st_dev == info[1].st_dev && info[0].st_ino == info[1].st_ino;
   return dos_error::kNone;
 }
 
@@ -304,6 +408,8 @@ int DosErrorFromErrno(int hostErrno, bool missingIsPath) {
       return kInsufficientMemory;
     case EXDEV:
       return kNotSameDevice;
+    case EMLINK:
+      return dos_error::kNotSupported;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

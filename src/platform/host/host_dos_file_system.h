@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ class HostDosFileSystem final : public DosFileSystem {
   int Close(DosHandle handle) override;
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
+  int Lock(DosHandle handle) override;
+  int Unlock(DosHandle handle) override;
+  int StartReplacement(std::string_view path, DosHandle& handle) override;
+  int FinishReplacement(DosHandle handle) override;
+  int SameFile(std::string_view path, std::string_view other, bool& same) override;
   int FindFirst(std::string_view spec, uint8_t attributes, DosFindState& state,
                 DosFindData& found) override;
   int FindNext(DosFindState& state, DosFindData& found) override;
@@ -51,18 +57,30 @@ class HostDosFileSystem final : public DosFileSystem {
   // Empty when no drive holds it.
   std::string ToDosPath(std::string_view hostPath) const;
 
+  // How long Lock waits for another holder before it gives up with kLockViolation.
+  static constexpr std::chrono::milliseconds kDefaultLockWait{5000};
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
  private:
   struct OpenFile {
     int fd = -1;
     DosOpenMode mode = DosOpenMode::kRead;
     bool regular = true;  // a device answers a read with what it has; a file fills the buffer
+    // What Lock opens again when the file at the path was replaced while it waited.
+    std::string hostPath;
+    int openFlags = 0;
+    // A replacement's temporary (removed unless finished) and the file it is to replace.
+    std::string temporaryPath;
+    std::string targetPath;
   };
 
-  int AddHandle(int fd, DosOpenMode mode, bool regular, DosHandle& handle);
+  int AddHandle(OpenFile file, DosHandle& handle);
   OpenFile* FindHandle(DosHandle handle);
+  int Release(OpenFile& file);
 
   std::unique_ptr<const HostPathResolver> paths_;
   std::vector<OpenFile> files_;  // handle kFirstHandle + i is files_[i]
+  std::chrono::milliseconds lockWait_ = kDefaultLockWait;
 };
 
 // The DOS error number of a host errno value; `missingIsPath` picks 3 over 2 for ENOENT when

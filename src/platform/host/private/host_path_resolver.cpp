@@ -53,12 +53,41 @@ std::string_view WithoutTrailingDot(std::string_view name) {
   return name;
 }
 
-// Follows components[0, count) from root as directories; a missing or non-directory step is
-// a missing path.
-int WalkDirectories(const std::string& root, const std::vector<std::string>& components,
-                    size_t count, std::string& directory) {
-  std::string current = root;
+bool IsDots(std::string_view component) { return component == "." || component == ".."; }
+
+// The folder a ".." leads to from directory, as the host takes it: the parent of where the
+// links on the way have led, not the folder before it in the text. At the drive's root it
+// stays there, as DOS does, so "C:\..\X" is "C:\X". Where a link has led out of the drive
+// and its parent lies outside too, the path is refused as missing: no path leaves its drive.
+int ParentFolder(const std::string& root, const std::string& directory, std::string& parent) {
+  char real[PATH_MAX];
+  if (realpath(directory.c_str(), real) == nullptr) return dos_error::kPathNotFound;
+  const std::string resolved = real;
+  if (resolved == root) {
+    parent = root;
+    return dos_error::kNone;
+  }
+  std::string up = resolved.substr(0, resolved.rfind('/'));
+  if (up.empty()) up = "/";
+  if (!IsUnder(root, up)) return dos_error::kPathNotFound;
+  parent = std::move(up);
+  return dos_error::kNone;
+}
+
+// Follows components[0, count) from the folder start (below root) as directories, "." and
+// ".." included; a missing or non-directory step is a missing path.
+int WalkDirectories(const std::string& root, std::string start,
+                    const std::vector<std::string>& components, size_t count,
+                    std::string& directory) {
+  std::string current = std::move(start);
   for (size_t i = 0; i < count; ++i) {
+    if (components[i] == ".") continue;
+    if (components[i] == "..") {
+      if (int error = ParentFolder(root, current, current); error != dos_error::kNone) {
+        return error;
+      }
+      continue;
+    }
     std::string hostName;
     if (int error = LookupEntry(current, components[i], hostName); error != dos_error::kNone) {
       return error == dos_error::kFileNotFound ? dos_error::kPathNotFound : error;
@@ -145,6 +174,15 @@ std::vector<std::string> HostPathResolver::CurrentComponents(int driveIndex) con
   return HostComponentsBelow(root, cwd);
 }
 
+std::string HostPathResolver::StartFolder(int driveIndex, bool rooted) const {
+  std::string folder = canonicalRoots_[driveIndex];
+  if (rooted) return folder;
+  for (const std::string& component : CurrentComponents(driveIndex)) {
+    folder = JoinHost(folder, component);
+  }
+  return folder;
+}
+
 int HostPathResolver::DriveOfHostPath(const std::string& canonicalPath) const {
   int best = -1;
   for (int i = 0; i < static_cast<int>(canonicalRoots_.size()); ++i) {
@@ -160,24 +198,34 @@ int HostPathResolver::Resolve(std::string_view dosPath, HostLocation& resolved) 
   const char letter = parsed.drive != 0 ? parsed.drive : CurrentDrive();
   if (!DriveValid(letter)) return dos_error::kInvalidDrive;
   const int drive = letter - 'A';
-  std::vector<std::string> components;
-  if (!parsed.rooted) components = CurrentComponents(drive);
-  AppendDosComponents(components, parsed.components);
+  const std::string& root = canonicalRoots_[drive];
+  const std::vector<std::string>& components = parsed.components;
+  const bool endsInName = !components.empty() && !IsDots(components.back());
 
   HostLocation result;
   result.nameEmpty = parsed.nameEmpty;
-  if (components.empty()) {
-    result.hostPath = result.directory = canonicalRoots_[drive];
-    result.exists = true;
-    result.isDriveRoot = true;
-    resolved = std::move(result);
-    return dos_error::kNone;
-  }
-  if (int error = WalkDirectories(canonicalRoots_[drive], components, components.size() - 1,
-                                  result.directory);
+  std::string directory;
+  if (int error = WalkDirectories(root, StartFolder(drive, parsed.rooted), components,
+                                  components.size() - (endsInName ? 1 : 0), directory);
       error != dos_error::kNone) {
     return error;
   }
+  if (!endsInName) {
+    // The path names a folder itself: the drive's root, or where "." or ".." led.
+    result.hostPath = directory;
+    result.exists = true;
+    if (directory == root) {
+      result.directory = root;
+      result.isDriveRoot = true;
+    } else {
+      const size_t slash = directory.rfind('/');
+      result.directory = slash == 0 ? "/" : directory.substr(0, slash);
+      result.hostName = result.givenName = directory.substr(slash + 1);
+    }
+    resolved = std::move(result);
+    return dos_error::kNone;
+  }
+  result.directory = std::move(directory);
   const std::string& last = components.back();
   if (last.size() > NAME_MAX) return dos_error::kPathNotFound;
   result.givenName = WithoutTrailingDot(last);
@@ -200,12 +248,15 @@ int HostPathResolver::ResolveSearch(std::string_view spec, std::string& director
   const int drive = letter - 'A';
   // The last component is the pattern as written: ".." there is the entry "..", not a step up.
   pattern = parsed.components.back();
-  parsed.components.pop_back();
-  std::vector<std::string> components;
-  if (!parsed.rooted) components = CurrentComponents(drive);
-  AppendDosComponents(components, parsed.components);
-  isDriveRoot = components.empty();
-  return WalkDirectories(canonicalRoots_[drive], components, components.size(), directory);
+  std::string folder;
+  if (int error = WalkDirectories(canonicalRoots_[drive], StartFolder(drive, parsed.rooted),
+                                  parsed.components, parsed.components.size() - 1, folder);
+      error != dos_error::kNone) {
+    return error;
+  }
+  isDriveRoot = folder == canonicalRoots_[drive];
+  directory = std::move(folder);
+  return dos_error::kNone;
 }
 
 char HostPathResolver::CurrentDrive() const {
@@ -243,6 +294,22 @@ std::string HostPathResolver::ToDosPath(std::string_view hostPath) const {
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(std::string(hostPath), error);
   if (error) return {};
+  // A ".." is the host's: the parent of where the path before it leads, links followed. Only
+  // what comes after the last one may be taken as written.
+  std::filesystem::path throughDots;
+  std::filesystem::path rest;
+  for (const std::filesystem::path& element : path) {
+    rest /= element;
+    if (element == "..") {
+      throughDots /= rest;
+      rest.clear();
+    }
+  }
+  if (!throughDots.empty()) {
+    throughDots = std::filesystem::weakly_canonical(throughDots, error);
+    if (error) return {};
+    path = throughDots / rest;
+  }
   auto normalized = [](const std::filesystem::path& p) {
     std::string text = p.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();

@@ -39,6 +39,8 @@ class HostPathResolver {
 
  private:
   std::vector<std::string> CurrentComponents(int driveIndex) const;
+  // Where a path on the drive starts: its root, or the working directory when that is on it.
+  std::string StartFolder(int driveIndex, bool rooted) const;
   int DriveOfHostPath(const std::string& canonicalPath) const;
 
   std::array<std::string, 26> canonicalRoots_;  // the roots with symbolic links resolved
