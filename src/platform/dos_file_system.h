@@ -19,7 +19,7 @@ constexpr int kInvalidHandle = 6;
 constexpr int kInvalidDrive = 15;
 constexpr int kNoMoreFiles = 18;
 constexpr int kLockViolation = 33;  // another writer held the file's lock for the whole wait
-constexpr int kDiskFull = 39;  // a write that ran out of room, where one is reported
+constexpr int kDiskFull = 39;       // a write that ran out of room, where one is reported
 // A file with more than one name (hard links): replacing it would split them.
 constexpr int kNotSupported = 50;
 constexpr int kFailedAfterDeviceError = 83;

@@ -1,13 +1,13 @@
 #include "platform/host/wav_audio_sink.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/host/private/host_replacement.h"
 
