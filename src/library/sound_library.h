@@ -92,7 +92,7 @@ class SoundLibrary {
   DosFileSystem& files_;
   DosHandle file_ = kNoFile;
   std::string path_;
-  DosOpenMode openMode_ = DosOpenMode::kReadWrite;  // how the library open now was opened
+  DosOpenMode openMode_ = DosOpenMode::kReadWrite;  // the open library's, for its reopening
   uint32_t indexOffset_ = 0;
   bool allowCreate_ = false;
   LibraryEntry lastEntry_;

@@ -79,7 +79,8 @@ std::unique_ptr<WavAudioSink> WavAudioSink::Create(const std::string& path, int 
   uint8_t header[kHeaderBytes];
   Header(header, rateHz, 0);
   if (std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes || std::fflush(file) != 0) {
-    error = "Cannot write WAV file " + path + ": " + std::strerror(errno);
+    sink->Fail(std::strerror(errno));  // so that the sink's end puts nothing in the path's place
+    error = sink->error_;
     return nullptr;
   }
   return sink;
