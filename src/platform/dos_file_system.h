@@ -66,7 +66,7 @@ class DosFileSystem {
   virtual int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) = 0;
   virtual int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) = 0;
   virtual int Seek(DosHandle handle, int64_t offset, DosSeekFrom from, uint32_t& position) = 0;
-  // Writes the file's data through to the disk (used before a rename replaces a library).
+  // Writes the file's data through to the disk.
   virtual int Commit(DosHandle handle) = 0;
   virtual int Close(DosHandle handle) = 0;
   virtual int Delete(std::string_view path) = 0;
@@ -86,14 +86,16 @@ class DosFileSystem {
   // file or the whole new one. StartReplacement opens a new, empty file (for writing and
   // reading) that is to take the place of the file path names: created exclusively, under a
   // name no other file has, in the folder of that file (of a link's final target), so that
-  // nothing in place is touched before it is finished. Refused with kAccessDenied when the
-  // file exists and is not a regular file, is read-only, or cannot keep its owner and group
-  // (another user's); with kNotSupported when it has more than one hard link.
+  // nothing in place is touched before it is finished. It has the replaced file's mode,
+  // owner and group from the start, so its contents are never more open than the old ones.
+  // Refused with kAccessDenied when the file exists and is not a regular file, is read-only,
+  // or cannot keep its owner and group (another user's); with kNotSupported when it has more
+  // than one hard link.
   virtual int StartReplacement(std::string_view path, DosHandle& handle) = 0;
-  // Writes the replacement through to the disk, gives it the replaced file's mode, owner and
-  // group, renames it over that file (a link stays a link to the new file) and syncs the
-  // folder, then closes the handle. On failure the replacement is removed and the handle
-  // closed, the old file left as it was. Close instead of this abandons the replacement.
+  // Writes the replacement through to the disk, renames it over the file it replaces (a link
+  // stays a link to the new file) and syncs the folder, then closes the handle. On failure the
+  // replacement is removed and the handle closed, the old file left as it was. Close instead
+  // of this abandons the replacement.
   virtual int FinishReplacement(DosHandle handle) = 0;
 
   // Whether two paths name one file: the same device and inode, through any path or link.
