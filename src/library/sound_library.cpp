@@ -36,6 +36,14 @@ Status SoundLibrary::ReadWhole(std::span<uint8_t> into, Status shortStatus) {
 }
 
 void SoundLibrary::OpenLibrary(std::string_view path, Status& status) {
+  Open(path, DosOpenMode::kReadWrite, status);
+}
+
+void SoundLibrary::OpenLibraryReadOnly(std::string_view path, Status& status) {
+  Open(path, DosOpenMode::kRead, status);
+}
+
+void SoundLibrary::Open(std::string_view path, DosOpenMode mode, Status& status) {
   using namespace library_format;
   if (file_ != kNoFile) {
     Status closeStatus = kStatusOk;
@@ -46,12 +54,13 @@ void SoundLibrary::OpenLibrary(std::string_view path, Status& status) {
     }
   }
   path_ = std::string(path.substr(0, path.find('\0')));
+  openMode_ = mode;
 
   DosFindState search;
   DosFindData found;
   int error = files_.FindFirst(path_, 0, search, found);
   if (error == dos_error::kFileNotFound || error == dos_error::kNoMoreFiles) {
-    if (!allowCreate_) {
+    if (!allowCreate_ || mode == DosOpenMode::kRead) {
       status = library_status::kNotOpen;
       return;
     }
@@ -78,7 +87,7 @@ void SoundLibrary::OpenLibrary(std::string_view path, Status& status) {
     status = StatusFromDosError(error);
     return;
   }
-  error = files_.Open(path_, DosOpenMode::kReadWrite, file_);
+  error = files_.Open(path_, mode, file_);
   if (error != dos_error::kNone) {
     Forget();
     status = StatusFromDosError(error);
@@ -112,7 +121,7 @@ void SoundLibrary::ReopenLibrary(Status& status) {
   files_.Close(file_);
   Forget();
   DosHandle handle = kNoFile;
-  int error = files_.Open(path_, DosOpenMode::kReadWrite, handle);
+  int error = files_.Open(path_, openMode_, handle);
   if (error != dos_error::kNone) {
     status = StatusFromDosError(error);
     return;

@@ -38,6 +38,11 @@ class SoundLibrary {
   // whole). A file that is too short or lacks the library mark: -1. After any failure no
   // library is open.
   void OpenLibrary(std::string_view path, Status& status);
+  // The same for a caller that only reads (the clock, the demos, a listing): the library is
+  // opened for reading only, so that a read-only copy installed for every user serves them
+  // all. A missing library is never created (-1). Writes through CurrentEntryPosition's file
+  // are refused (261).
+  void OpenLibraryReadOnly(std::string_view path, Status& status);
   // No library open is not an error.
   void CloseLibrary(Status& status);
 
@@ -76,6 +81,7 @@ class SoundLibrary {
 
  private:
   bool AskLibraryChanged() const { return askLibraryChanged_ && askLibraryChanged_(); }
+  void Open(std::string_view path, DosOpenMode mode, Status& status);
   void ReopenLibrary(Status& status);
   Status WalkIndex(const std::string& upperName, uint32_t& recordOffset);
   // Fills the buffer so that `need` unread bytes follow readAt_, as far as the file allows.
@@ -86,6 +92,7 @@ class SoundLibrary {
   DosFileSystem& files_;
   DosHandle file_ = kNoFile;
   std::string path_;
+  DosOpenMode openMode_ = DosOpenMode::kReadWrite;  // the open library's, for its reopening
   uint32_t indexOffset_ = 0;
   bool allowCreate_ = false;
   LibraryEntry lastEntry_;

@@ -21,7 +21,10 @@ constexpr int kInvalidDrive = 15;
 constexpr int kNotSameDevice = 17;  // a rename from one device to another
 constexpr int kNoMoreFiles = 18;
 constexpr int kSeekError = 25;
-constexpr int kDiskFull = 39;  // a write that ran out of room, where one is reported
+constexpr int kLockViolation = 33;  // another writer held the file's lock for the whole wait
+constexpr int kDiskFull = 39;       // a write that ran out of room, where one is reported
+// A file with more than one name (hard links): replacing it would split them.
+constexpr int kNotSupported = 50;
 constexpr int kFailedAfterDeviceError = 83;
 }  // namespace dos_error
 
@@ -66,12 +69,41 @@ class DosFileSystem {
   virtual int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) = 0;
   virtual int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) = 0;
   virtual int Seek(DosHandle handle, int64_t offset, DosSeekFrom from, uint32_t& position) = 0;
-  // Writes the file's data through to the disk (used before a rename replaces a library).
+  // Writes the file's data through to the disk.
   virtual int Commit(DosHandle handle) = 0;
   virtual int Close(DosHandle handle) = 0;
   virtual int Delete(std::string_view path) = 0;
   // Renames a file; an existing file of the new name is replaced atomically.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
+
+  // An exclusive lock on the file open in handle, held by a writer from its first read to its
+  // replacement so that two writers never work from the same contents. Waits a few seconds
+  // for another holder (kLockViolation after that); two handles lock against each other even
+  // in one program. Only Lock waits: reads and writes through other handles go on. When the
+  // holder replaced the file while this call waited, the handle is moved to the file now at
+  // its path, at position 0, and locked there. Unlock or Close lets the lock go.
+  virtual int Lock(DosHandle handle) = 0;
+  virtual int Unlock(DosHandle handle) = 0;
+
+  // Replacing a whole file, so that a crash or a full disk at any moment leaves either the old
+  // file or the whole new one. StartReplacement opens a new, empty file (for writing and
+  // reading) that is to take the place of the file path names: created exclusively, under a
+  // name no other file has, in the folder of that file (of a link's final target), so that
+  // nothing in place is touched before it is finished. It has the replaced file's mode,
+  // owner and group from the start, so its contents are never more open than the old ones.
+  // Refused with kAccessDenied when the file exists and is not a regular file, is read-only,
+  // or cannot keep its owner and group (another user's); with kNotSupported when it has more
+  // than one hard link.
+  virtual int StartReplacement(std::string_view path, DosHandle& handle) = 0;
+  // Writes the replacement through to the disk, renames it over the file it replaces (a link
+  // stays a link to the new file) and syncs the folder, then closes the handle. On failure the
+  // replacement is removed and the handle closed, the old file left as it was. Close instead
+  // of this abandons the replacement.
+  virtual int FinishReplacement(DosHandle handle) = 0;
+
+  // Whether two paths name one file: the same device and inode, through any path or link.
+  // False, not an error, when either names nothing.
+  virtual int SameFile(std::string_view path, std::string_view other, bool& same) = 0;
 
   // Directory search with DOS wildcards (* and ?, name and extension parts, any case).
   // attributes selects what is found beside ordinary files (kDirectory, kHidden, kSystem), as
@@ -90,5 +122,27 @@ class DosFileSystem {
   // host cannot tell.
   virtual std::string ProgramPath() = 0;
 };
+
+// Writes bytes as the whole new contents of path through a replacement (the old contents
+// stay until the new ones are complete and on the disk). A full disk gives a bytesWritten
+// short of bytes.size() with kNone, and leaves the file as it was; a failure gives its DOS
+// error and leaves bytesWritten alone.
+inline int WriteWholeFileSafely(DosFileSystem& files, std::string_view path,
+                                std::span<const uint8_t> bytes, size_t& bytesWritten) {
+  DosHandle handle = 0;
+  if (int error = files.StartReplacement(path, handle); error != dos_error::kNone) return error;
+  size_t written = 0;
+  if (int error = files.Write(handle, bytes, written); error != dos_error::kNone) {
+    files.Close(handle);
+    return error;
+  }
+  if (written < bytes.size()) {
+    files.Close(handle);  // abandoned: a cut file never takes the old one's place
+  } else if (int error = files.FinishReplacement(handle); error != dos_error::kNone) {
+    return error;
+  }
+  bytesWritten = written;
+  return dos_error::kNone;
+}
 
 }  // namespace vocamire

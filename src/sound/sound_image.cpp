@@ -41,16 +41,9 @@ void ReadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length
 
 void SaveSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
                    std::span<const uint8_t> area, Status& status) {
-  DosHandle handle = 0;
-  int error = files.Create(name, handle);
-  if (error != dos_error::kNone) {
-    status = StatusFromDosError(error);
-    return;
-  }
   size_t bytesWritten = 0;
-  error = files.Write(handle, area.first(std::min<size_t>(area.size(), length)), bytesWritten);
-  int closeError = files.Close(handle);
-  if (error == dos_error::kNone) error = closeError;
+  int error = WriteWholeFileSafely(files, name, area.first(std::min<size_t>(area.size(), length)),
+                                   bytesWritten);
   if (error != dos_error::kNone) {
     status = StatusFromDosError(error);
     return;

@@ -31,9 +31,12 @@ void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length
 void ReadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
                    std::span<uint8_t> area, Status& status);
 
-// Creates (or empties) the named file and writes bytes 0 to length - 1. On return length is
-// the count written: a full disk gives a shorter count and status 0. A failed create or write
-// gives 256 + the DOS error and leaves length as it was.
+// Writes bytes 0 to length - 1 as the named file's whole contents. They go to a new file
+// beside it that takes its place only once complete (a sound file has no header, so a cut one
+// would look whole). On return length is the count written: a full disk gives a shorter
+// count and status 0, and the file stays as it was (or missing). A failed create or write
+// gives 256 + the DOS error and leaves length as it was: 261 for a read-only file, a folder, a
+// device or another user's file, 256 + 50 for one with other hard links.
 void SaveSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
                    std::span<const uint8_t> area, Status& status);
 

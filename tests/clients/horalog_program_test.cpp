@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -107,6 +108,18 @@ TEST_F(HoralogProgramTest, SaysTheTimeWordByWord) {
     // Each word plays exactly its own bytes, one after another.
     EXPECT_EQ(machine->levels(), LevelsOf(Split(c.words)));
   }
+}
+
+TEST_F(HoralogProgramTest, SpeaksFromALibraryNobodyMayWrite) {
+  // An installed, read-only library serves every user (root too, as nobody may write it).
+  WriteLibrary();
+  std::filesystem::permissions(dir.path() / "BIN" / "Horalog.slb",
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::others_read);
+  EXPECT_EQ(RunAt({13, 40, 0}), 0);
+  EXPECT_EQ(printed, "Horalog! - 13:40:00\r\n");
+  EXPECT_EQ(machine->levels(), LevelsOf(Split("Time One Forty PM")));
 }
 
 TEST_F(HoralogProgramTest, MissingLibraryIsReportedAndNothingIsSaid) {

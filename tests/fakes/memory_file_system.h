@@ -2,12 +2,15 @@
 
 // DOS files held in memory, with faults to inject: for tests of the library layer's failure
 // paths and for the fuzzers (header-only so that the fuzz targets, which link no test code,
-// can use it). Paths are compared without regard to case; there are no directories and no
-// wildcards.
+// can use it). Paths are compared without regard to case; there are no directories, links or
+// wildcards. A lock held by another handle refuses at once (kLockViolation) instead of
+// waiting; a replacement is kept apart from the files until it is finished.
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,14 @@ class MemoryFileSystem final : public DosFileSystem {
     return it == files_.end() ? nullptr : &it->second;
   }
   size_t openHandles() const { return handles_.size(); }
+  // A file this program may not write: opens for writing and replacements are refused.
+  void SetReadOnly(std::string_view path) { readOnly_.insert(Key(path)); }
+  // The mode a handle was opened with; nothing for a handle that is not open.
+  std::optional<DosOpenMode> ModeOf(DosHandle handle) const {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return std::nullopt;
+    return it->second.mode;
+  }
 
   // Faults: an error number each further call of that kind returns (0: none), and the bytes a
   // disk still takes before writes come up short.
@@ -37,17 +48,22 @@ class MemoryFileSystem final : public DosFileSystem {
   int closeError = 0;
   int openError = 0;
   int findError = 0;
+  int replaceError = 0;  // FinishReplacement fails with it, leaving the old file
   size_t diskRoomBytes = SIZE_MAX;
   int reads = 0;  // Read calls so far
 
   int Create(std::string_view path, DosHandle& handle) override {
+    if (readOnly_.count(Key(path))) return dos_error::kAccessDenied;
     files_[Key(path)].clear();
-    return NewHandle(path, handle);
+    return NewHandle(Key(path), DosOpenMode::kReadWrite, handle);
   }
-  int Open(std::string_view path, DosOpenMode, DosHandle& handle) override {
+  int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) override {
     if (openError != 0) return openError;
     if (files_.count(Key(path)) == 0) return dos_error::kFileNotFound;
-    return NewHandle(path, handle);
+    if (mode != DosOpenMode::kRead && readOnly_.count(Key(path))) {
+      return dos_error::kAccessDenied;
+    }
+    return NewHandle(Key(path), mode, handle);
   }
   int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) override {
     ++reads;
@@ -65,6 +81,7 @@ class MemoryFileSystem final : public DosFileSystem {
   int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) override {
     auto it = handles_.find(handle);
     if (it == handles_.end()) return dos_error::kInvalidHandle;
+    if (it->second.mode == DosOpenMode::kRead) return dos_error::kAccessDenied;
     if (writeError != 0) return writeError;
     Bytes& file = files_[it->second.key];
     size_t count = std::min(data.size(), diskRoomBytes);
@@ -93,7 +110,11 @@ class MemoryFileSystem final : public DosFileSystem {
     return handles_.count(handle) ? dos_error::kNone : dos_error::kInvalidHandle;
   }
   int Close(DosHandle handle) override {
-    if (handles_.erase(handle) == 0) return dos_error::kInvalidHandle;
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return dos_error::kInvalidHandle;
+    if (!it->second.replaces.empty()) files_.erase(it->second.key);  // abandoned
+    Unlock(handle);
+    handles_.erase(it);
     return closeError;
   }
   int Delete(std::string_view path) override {
@@ -105,6 +126,44 @@ class MemoryFileSystem final : public DosFileSystem {
     Bytes contents = std::move(it->second);
     files_.erase(it);
     files_[Key(to)] = std::move(contents);
+    return dos_error::kNone;
+  }
+  int Lock(DosHandle handle) override {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return dos_error::kInvalidHandle;
+    auto [lock, added] = locks_.emplace(it->second.key, handle);
+    return added || lock->second == handle ? dos_error::kNone : dos_error::kLockViolation;
+  }
+  int Unlock(DosHandle handle) override {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) return dos_error::kInvalidHandle;
+    auto lock = locks_.find(it->second.key);
+    if (lock != locks_.end() && lock->second == handle) locks_.erase(lock);
+    return dos_error::kNone;
+  }
+  int StartReplacement(std::string_view path, DosHandle& handle) override {
+    if (readOnly_.count(Key(path))) return dos_error::kAccessDenied;
+    // Held under a key no DOS path has, until it is finished.
+    const std::string temporary = "\x01" + std::to_string(nextHandle_);
+    files_[temporary].clear();
+    if (int error = NewHandle(temporary, DosOpenMode::kReadWrite, handle); error != 0) {
+      files_.erase(temporary);
+      return error;
+    }
+    handles_[handle].replaces = Key(path);
+    return dos_error::kNone;
+  }
+  int FinishReplacement(DosHandle handle) override {
+    auto it = handles_.find(handle);
+    if (it == handles_.end() || it->second.replaces.empty()) return dos_error::kInvalidHandle;
+    const OpenFile file = it->second;
+    handles_.erase(it);
+    if (replaceError == 0) files_[file.replaces] = std::move(files_[file.key]);
+    files_.erase(file.key);
+    return replaceError;
+  }
+  int SameFile(std::string_view path, std::string_view other, bool& same) override {
+    same = Key(path) == Key(other) && files_.count(Key(path)) != 0;
     return dos_error::kNone;
   }
   int FindFirst(std::string_view spec, uint8_t, DosFindState&, DosFindData& found) override {
@@ -126,7 +185,9 @@ class MemoryFileSystem final : public DosFileSystem {
  private:
   struct OpenFile {
     std::string key;
+    DosOpenMode mode = DosOpenMode::kRead;
     size_t position = 0;
+    std::string replaces;  // for a replacement: the key of the file it is to replace
   };
 
   static std::string Key(std::string_view path) {
@@ -136,15 +197,17 @@ class MemoryFileSystem final : public DosFileSystem {
     }
     return key;
   }
-  int NewHandle(std::string_view path, DosHandle& handle) {
+  int NewHandle(const std::string& key, DosOpenMode mode, DosHandle& handle) {
     if (handles_.size() >= 15) return dos_error::kTooManyOpenFiles;
     handle = nextHandle_++;
-    handles_[handle] = {Key(path), 0};
+    handles_[handle] = {key, mode, 0, {}};
     return dos_error::kNone;
   }
 
   std::map<std::string, Bytes> files_;
   std::map<DosHandle, OpenFile> handles_;
+  std::map<std::string, DosHandle> locks_;  // key of a locked file, the handle holding it
+  std::set<std::string> readOnly_;
   DosHandle nextHandle_ = 5;
 };
 

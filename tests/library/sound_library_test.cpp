@@ -1,6 +1,8 @@
 #include "library/sound_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -271,6 +273,77 @@ TEST_F(SoundLibraryTest, ReopensWhenTheLibraryChangedBehindItsBack) {
   EXPECT_EQ(Load("HELLO", length), StatusFromDosError(dos_error::kFileNotFound));
   EXPECT_FALSE(library_.IsOpen());
   EXPECT_EQ(Load("HELLO", length), library_status::kNotOpen);
+}
+
+TEST_F(SoundLibraryTest, ReadOnlyOpenServesALibraryNobodyMayWrite) {
+  WriteLibrary(testing::ThreeEntryLibrary());
+  // Refused for update, served for reading, the reopen after a change included.
+  auto check = [](DosFileSystem& files) {
+    SoundLibrary library(files);
+    Status status = -100;
+    library.OpenLibrary(kPath, status);
+    if (status != 261) return 1;
+    library.SetLibraryChangedProbe([] { return true; });
+    library.OpenLibraryReadOnly(kPath, status);
+    if (status != kStatusOk) return 2;
+    Bytes work(kWorkAreaBytes), sound(65536);
+    uint16_t length = 0;
+    library.LoadSound("HELLO", work, sound, length, status);
+    return status == kStatusOk && length == 1000 ? 0 : 3;
+  };
+  const auto path = tmp_.path() / "LIB.SLB";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  EXPECT_EQ(check(files_), 0);  // nobody may write it: for root too
+  if (geteuid() != 0) return;
+
+  // The installed case: root's mode 644 library, read by an ordinary user.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(tmp_.path(), std::filesystem::perms::all);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    HostDosFileSystem files(Drives());
+    _exit(check(files));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(SoundLibraryOpenModeTest, ReadersOpenForReadingAndWritersForUpdate) {
+  testing::MemoryFileSystem files;
+  files.Put("C:\\LIB.SLB", testing::ThreeEntryLibrary());
+  struct Case {
+    bool readOnly;
+    DosOpenMode expected;
+  };
+  for (const Case& c : {Case{true, DosOpenMode::kRead}, Case{false, DosOpenMode::kReadWrite}}) {
+    SCOPED_TRACE(c.readOnly ? "read-only" : "for update");
+    SoundLibrary library(files);
+    Status status = -100;
+    if (c.readOnly) {
+      library.OpenLibraryReadOnly("C:\\LIB.SLB", status);
+    } else {
+      library.OpenLibrary("C:\\LIB.SLB", status);
+    }
+    ASSERT_EQ(status, kStatusOk);
+    DosHandle file = kNoFile;
+    uint32_t offset = 0;
+    library.CurrentEntryPosition(file, offset);
+    EXPECT_EQ(files.ModeOf(file), c.expected);
+  }
+  // Reading only never creates a missing library.
+  SoundLibrary library(files);
+  library.AllowCreate();
+  Status status = -100;
+  library.OpenLibraryReadOnly("C:\\NEW.SLB", status);
+  EXPECT_EQ(status, library_status::kNotOpen);
+  EXPECT_EQ(files.Get("C:\\NEW.SLB"), nullptr);
 }
 
 TEST_F(SoundLibraryTest, NoLibraryOpen) {

@@ -147,6 +147,7 @@ TEST(AudioOptionsTest, WavBackendCreatesTheFileOrSaysWhyNot) {
   std::string notice, error;
   auto sink = OpenAudioSink(options, clock, false, nullptr, notice, error);
   ASSERT_NE(sink, nullptr) << error;
+  sink.reset();  // the file takes its place when the sink is closed
   EXPECT_TRUE(std::filesystem::exists(options.wavPath));
 
   options.wavPath = (dir.path() / "missing" / "out.wav").string();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes/temp_dir.h"
+#include "platform/host/disk_full.h"
 #include "platform/host/host_dos_file_system.h"
 
 namespace vocamire {
@@ -116,13 +117,63 @@ TEST_F(SoundFileTest, SaveIntoAMissingFolderFailsWithoutWriting) {
   EXPECT_EQ(length, 10);
 }
 
-TEST_F(SoundFileTest, FullDiskGivesAShortCountAndNoError) {
-  // /dev/full takes nothing: every write ends with "no space left".
+TEST_F(SoundFileTest, FullDiskGivesAShortCountAndNoErrorAndKeepsTheOldFile) {
+  dir.Write("OUT.VMR", std::string(30, 'x'));
   uint16_t length = 100;
   Status status = -99;
-  SaveSoundFile(*files, "D:\\full", length, area, status);
+  {
+    testing::DiskFull full(64);
+    SaveSoundFile(*files, "C:\\OUT.VMR", length, area, status);
+  }
   EXPECT_EQ(status, 0);
-  EXPECT_LT(length, 100);
+  EXPECT_EQ(length, 64);
+  // A sound file has no header: a cut one would pass for whole. The old one stays instead.
+  EXPECT_EQ(Contents("OUT.VMR"), std::string(30, 'x'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(SoundFileTest, SaveRefusesWhatItMustNotReplace) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir.Write("LOCKED.VMR", "keep"), fs::perms::owner_read);
+  dir.Write("LINKED.VMR", "keep");
+  fs::create_hard_link(dir.path() / "LINKED.VMR", dir.path() / "OTHER.VMR");
+  fs::create_directory(dir.path() / "FOLDER.VMR");
+  struct Case {
+    const char* name;
+    Status expected;
+  };
+  const Case cases[] = {
+      {"C:\\LOCKED.VMR", 261},  // read-only, for root too
+      {"C:\\LINKED.VMR", 306},  // a new file would split it from its other name
+      {"C:\\FOLDER.VMR", 261},
+      {"D:\\null", 261},  // a device is no sound file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint16_t length = 10;
+    Status status = 0;
+    SaveSoundFile(*files, c.name, length, area, status);
+    EXPECT_EQ(status, c.expected);
+    EXPECT_EQ(length, 10);
+  }
+  EXPECT_EQ(Contents("LOCKED.VMR"), "keep");
+  EXPECT_EQ(Contents("LINKED.VMR"), "keep");
+  EXPECT_EQ(fs::hard_link_count(dir.path() / "LINKED.VMR"), 2u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 4);
+}
+
+TEST_F(SoundFileTest, SaveThroughALinkRewritesItsTargetWithItsMode) {
+  namespace fs = std::filesystem;
+  const fs::path target = dir.Write("TAKES/REAL.VMR", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("TAKES/REAL.VMR", dir.path() / "LINK.VMR");
+  uint16_t length = 5;
+  Status status = -99;
+  SaveSoundFile(*files, "C:\\LINK.VMR", length, area, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.VMR"));
+  EXPECT_EQ(Contents("TAKES/REAL.VMR"), std::string(area.begin(), area.begin() + 5));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(ClearSoundAreaTest, ClearsWholeWordsOnly) {

@@ -38,7 +38,7 @@ int HoralogProgram::Run(std::string_view programPath) {
 
   SoundLibrary library(machine_.files());
   Status status = kStatusOk;
-  library.OpenLibrary(ProgramDirectory(programPath) + "Horalog.slb", status);
+  library.OpenLibraryReadOnly(ProgramDirectory(programPath) + "Horalog.slb", status);
   if (status != kStatusOk) {
     printText_("Error " + StatusField(status) +
                " opening library!  Horalog.slb must be in same directory as .exe.");

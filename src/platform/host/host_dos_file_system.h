@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "platform/dos_file_system.h"
 
 namespace vocamire {
+
+class HostPathResolver;
 
 // Host folder of each drive letter; empty for a drive that does not exist.
 struct DriveMap {
@@ -20,7 +24,8 @@ DriveMap DriveMapFromEnvironment();
 DriveMap RootDriveOnly();
 
 // DOS paths over the host file system. Each path component is matched exactly first, then
-// without regard to case; a new file gets its name as given.
+// without regard to case; a new file gets its name as given. This class keeps the handles; the
+// paths are resolved in private/host_path_resolver, searches run in private/host_directory_search.
 class HostDosFileSystem final : public DosFileSystem {
  public:
   explicit HostDosFileSystem(DriveMap drives = DriveMapFromEnvironment());
@@ -35,6 +40,11 @@ class HostDosFileSystem final : public DosFileSystem {
   int Close(DosHandle handle) override;
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
+  int Lock(DosHandle handle) override;
+  int Unlock(DosHandle handle) override;
+  int StartReplacement(std::string_view path, DosHandle& handle) override;
+  int FinishReplacement(DosHandle handle) override;
+  int SameFile(std::string_view path, std::string_view other, bool& same) override;
   int FindFirst(std::string_view spec, uint8_t attributes, DosFindState& state,
                 DosFindData& found) override;
   int FindNext(DosFindState& state, DosFindData& found) override;
@@ -49,35 +59,30 @@ class HostDosFileSystem final : public DosFileSystem {
   // Empty when no drive holds it.
   std::string ToDosPath(std::string_view hostPath) const;
 
+  // How long Lock waits for another holder before it gives up with kLockViolation.
+  static constexpr std::chrono::milliseconds kDefaultLockWait{5000};
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
  private:
   struct OpenFile {
     int fd = -1;
     DosOpenMode mode = DosOpenMode::kRead;
     bool regular = true;  // a device answers a read with what it has; a file fills the buffer
-  };
-  // Where a DOS path lands on the host: the folder it resolved to and the entry in it.
-  struct Resolved {
-    std::string hostPath;   // the entry's full host path
-    std::string directory;  // host folder that holds it
-    std::string hostName;   // the entry's host name; givenName when it is missing
-    std::string givenName;  // the last component as written (a new entry's name)
-    bool exists = false;
-    bool isDriveRoot = false;  // the path names the drive's root folder itself
-    bool nameEmpty = false;    // the path ends in a backslash or a bare drive: no file named
+    // What Lock opens again when the file at the path was replaced while it waited.
+    std::string hostPath;
+    int openFlags = 0;
+    // A replacement's temporary (removed unless finished) and the file it is to replace.
+    std::string temporaryPath;
+    std::string targetPath;
   };
 
-  int ResolvePath(std::string_view dosPath, Resolved& resolved);
-  // Host folder of the directory part of a search spec and the raw pattern after it.
-  int ResolveSearch(std::string_view spec, std::string& directory, bool& isDriveRoot,
-                    std::string& pattern);
-  std::vector<std::string> CurrentComponents(int driveIndex) const;
-  int DriveOfHostPath(const std::string& canonicalPath) const;
-  int AddHandle(int fd, DosOpenMode mode, bool regular, DosHandle& handle);
+  int AddHandle(OpenFile file, DosHandle& handle);
   OpenFile* FindHandle(DosHandle handle);
+  int Release(OpenFile& file);
 
-  DriveMap drives_;
-  std::array<std::string, 26> canonicalRoots_;  // the roots with symbolic links resolved
-  std::vector<OpenFile> files_;                 // handle kFirstHandle + i is files_[i]
+  std::unique_ptr<const HostPathResolver> paths_;
+  std::vector<OpenFile> files_;  // handle kFirstHandle + i is files_[i]
+  std::chrono::milliseconds lockWait_ = kDefaultLockWait;
 };
 
 // The DOS error number of a host errno value; `missingIsPath` picks 3 over 2 for ENOENT when

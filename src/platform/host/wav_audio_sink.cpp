@@ -1,10 +1,15 @@
 #include "platform/host/wav_audio_sink.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "platform/host/private/host_replacement.h"
 
 namespace vocamire {
 
@@ -46,23 +51,47 @@ std::unique_ptr<WavAudioSink> WavAudioSink::Create(const std::string& path, int 
     error = "Cannot write WAV file " + path + ": invalid rate";
     return nullptr;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = nullptr;
+  HostReplacement replacement;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    // A device or a pipe is written into as it is: there is no file there to keep whole.
+    file = std::fopen(path.c_str(), "wb");
+  } else if (int failure = StartHostReplacement(path, replacement); failure != 0) {
+    errno = failure;
+  } else {
+    file = fdopen(replacement.fd, "w+b");
+    if (file == nullptr) {
+      const int failed = errno;
+      close(replacement.fd);
+      AbandonHostReplacement(replacement);
+      errno = failed;
+    }
+  }
   if (file == nullptr) {
-    error = "Cannot create WAV file " + path + ": " + std::strerror(errno);
+    error = "Cannot create WAV file " + path + ": " +
+            (errno == EMLINK ? "it has other hard links, which a new file would split"
+                             : std::strerror(errno));
     return nullptr;
   }
-  std::unique_ptr<WavAudioSink> sink(new WavAudioSink(file, path, rateHz, paceBy));
+  std::unique_ptr<WavAudioSink> sink(
+      new WavAudioSink(file, path, std::move(replacement), rateHz, paceBy));
   uint8_t header[kHeaderBytes];
   Header(header, rateHz, 0);
   if (std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes || std::fflush(file) != 0) {
-    error = "Cannot write WAV file " + path + ": " + std::strerror(errno);
+    sink->Fail(std::strerror(errno));  // so that the sink's end puts nothing in the path's place
+    error = sink->error_;
     return nullptr;
   }
   return sink;
 }
 
-WavAudioSink::WavAudioSink(std::FILE* file, std::string path, int rateHz, Clock* paceBy)
-    : file_(file), path_(std::move(path)), rateHz_(rateHz) {
+WavAudioSink::WavAudioSink(std::FILE* file, std::string path, HostReplacement replacement,
+                           int rateHz, Clock* paceBy)
+    : file_(file),
+      path_(std::move(path)),
+      replacement_(std::make_unique<HostReplacement>(std::move(replacement))),
+      rateHz_(rateHz) {
   if (paceBy != nullptr) pacer_.emplace(*paceBy, rateHz, kRealTimeLeadNs, kRealTimeLowWaterNs);
 }
 
@@ -71,8 +100,9 @@ WavAudioSink::~WavAudioSink() {
   Close(ignored);
 }
 
-void WavAudioSink::Fail(const char* what) {
+void WavAudioSink::Fail(const char* what, bool lost) {
   if (error_.empty()) error_ = std::string("Cannot write WAV file ") + path_ + ": " + what;
+  lost_ = lost_ || lost;
 }
 
 void WavAudioSink::Write(std::span<const float> frames) {
@@ -97,7 +127,7 @@ void WavAudioSink::WriteFrames(std::span<const float> frames) {
     size_t count = frames.size();
     if ((frames_ + count) * 2 > kMaxDataBytes) {
       count = static_cast<size_t>(kMaxDataBytes / 2 - frames_);
-      Fail("the file has reached the format's 4 GiB limit");
+      Fail("the file has reached the format's 4 GiB limit", false);
     }
     buffer_.resize(count);
     for (size_t i = 0; i < count; ++i) buffer_[i] = ToPcm(frames[i]);
@@ -137,8 +167,21 @@ void WavAudioSink::Drop() {
 bool WavAudioSink::Close(std::string& error) {
   if (file_ != nullptr) {
     UpdateHeader();
-    if (std::fclose(file_) != 0) Fail(std::strerror(errno));
+    std::FILE* file = file_;
     file_ = nullptr;
+    if (replacement_->temporaryPath.empty()) {
+      if (std::fclose(file) != 0) Fail(std::strerror(errno));
+    } else {
+      // The new file takes the old one's place only when it is whole.
+      if (std::fflush(file) != 0) Fail(std::strerror(errno));
+      if (!lost_) {
+        if (int failure = FinishHostReplacement(*replacement_); failure != 0) {
+          Fail(std::strerror(failure));
+        }
+      }
+      AbandonHostReplacement(*replacement_);  // nothing left to remove once it is in place
+      std::fclose(file);
+    }
   }
   error = error_;
   return error_.empty();

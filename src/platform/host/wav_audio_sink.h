@@ -14,14 +14,21 @@
 namespace vocamire {
 
 class Clock;
+struct HostReplacement;
 
 // Writes the speaker's output to a WAV file: 16-bit PCM, mono, at the sink's rate. Given a
-// clock it keeps real time as a device would; without one it writes as fast as it is fed. The
-// header's sizes are brought up to date on every Drain and when the sink goes, so a program
-// that is killed between sounds still leaves a readable file. Program thread only.
+// clock it keeps real time as a device would; without one it writes as fast as it is fed.
+// The file is written as a new file beside the path (as every output is: see
+// private/host_replacement.h) that takes the path's place, with its header complete, when the
+// sink is closed; so two sinks writing one path at once never mix into one file, and an
+// unfinished or failed WAV never replaces a good one. The header's sizes are brought up to
+// date on every Drain too, so that the new file of a program killed between sounds stays
+// readable. A device or a pipe is written into directly. Program thread only.
 class WavAudioSink final : public AudioSink {
  public:
-  // Creates (or truncates) the file. Null, with a one-line reason in error, when it cannot.
+  // Starts the new file for path (a link's target: the link stays). Null, with a one-line
+  // reason in error, when it cannot: a folder, a read-only file, another user's file, one with
+  // other hard links.
   static std::unique_ptr<WavAudioSink> Create(const std::string& path, int rateHz, Clock* paceBy,
                                               std::string& error);
   ~WavAudioSink() override;
@@ -36,8 +43,11 @@ class WavAudioSink final : public AudioSink {
   void Drop() override;
   int64_t QueuedNs() const override { return pacer_ ? pacer_->QueuedNs() : 0; }
 
-  // Brings the header up to date and closes the file. False, with the reason, when anything
-  // written since Create was lost; later calls repeat the answer.
+  // Brings the header up to date, closes the file and puts it in the path's place (keeping the
+  // old file's mode and owner). False, with the reason, when anything written since Create was
+  // lost; the path then keeps what it held before. Idempotent: later calls, and the
+  // destructor's, repeat the answer and touch nothing. For the program thread (an orderly
+  // stop on a signal runs it there), not for a signal handler.
   bool Close(std::string& error);
   // The first failure to write, empty while every frame has reached the file.
   std::string error() const override { return error_; }
@@ -45,20 +55,24 @@ class WavAudioSink final : public AudioSink {
   uint64_t framesWritten() const { return frames_ + tail_.size(); }
 
  private:
-  WavAudioSink(std::FILE* file, std::string path, int rateHz, Clock* paceBy);
+  WavAudioSink(std::FILE* file, std::string path, HostReplacement replacement, int rateHz,
+               Clock* paceBy);
   void UpdateHeader();  // writes the tail first
   void WriteFrames(std::span<const float> frames);
   void FlushTail();
-  void Fail(const char* what);
+  // Records the first failure; lost when frames or the header did not reach the file.
+  void Fail(const char* what, bool lost = true);
 
   std::FILE* file_;
   std::string path_;
+  std::unique_ptr<HostReplacement> replacement_;  // no temporary: a device written directly
   int rateHz_;
   std::optional<RealTimePacer> pacer_;
   uint64_t frames_ = 0;
   std::vector<int16_t> buffer_;
   std::vector<float> tail_;  // written frames not yet in the file: at most one fade's worth
   std::string error_;
+  bool lost_ = false;
 };
 
 }  // namespace vocamire

@@ -110,24 +110,5 @@ TEST(DosPathTest, SplitsDriveRootAndComponents) {
   EXPECT_EQ(ParseDosPath("1:\\X", parsed), 15);
 }
 
-TEST(DosPathTest, DotDotStopsAtTheRoot) {
-  struct Case {
-    std::vector<std::string> base;
-    std::vector<std::string> more;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
-      {{}, {"..", "X"}, {"X"}},
-      {{"A", "B"}, {"..", "..", "..", "C"}, {"C"}},
-      {{"A"}, {".", "B", ".", ".."}, {"A"}},
-      {{"A"}, {"...", "B"}, {"A", "...", "B"}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> components = c.base;
-    AppendDosComponents(components, c.more);
-    EXPECT_EQ(components, c.expected);
-  }
-}
-
 }  // namespace
 }  // namespace vocamire

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakes/temp_dir.h"
@@ -457,6 +458,172 @@ TEST_F(HostDosFileSystemTest, RenameReplacesAnExistingTargetAtomically) {
   EXPECT_EQ(ReadHostFile(Host("plain")), "plain");
 }
 
+TEST_F(HostDosFileSystemTest, AReplacementTakesThePlaceOnlyWhenFinished) {
+  temp_.Write("c/Lib.slb", "old library");
+  temp_.Write("c/Lib.$$$", "a file of the user's");
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>("new library"), 11);
+
+  DosHandle handle = 0;
+  ASSERT_EQ(files_.StartReplacement("C:\\LIB.SLB", handle), 0);
+  size_t count = 0;
+  ASSERT_EQ(files_.Write(handle, data, count), 0);
+  // Beside the file, under a name no file had: the user's ".$$$" is never opened.
+  EXPECT_EQ(ReadHostFile(Host("Lib.$01")), "new library");
+  EXPECT_EQ(ReadHostFile(Host("Lib.slb")), "old library");
+  ASSERT_EQ(files_.FinishReplacement(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host("Lib.slb")), "new library");
+  EXPECT_FALSE(fs::exists(Host("Lib.$01")));
+  EXPECT_EQ(ReadHostFile(Host("Lib.$$$")), "a file of the user's");
+  EXPECT_EQ(files_.Close(handle), 6);  // finishing closed it
+
+  // Closed unfinished, it is gone and the file is as it was.
+  ASSERT_EQ(files_.StartReplacement("C:\\LIB.SLB", handle), 0);
+  ASSERT_EQ(files_.Write(handle, data.first(3), count), 0);
+  ASSERT_EQ(files_.Close(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host("Lib.slb")), "new library");
+  EXPECT_FALSE(fs::exists(Host("Lib.$01")));
+
+  // A missing file is made; only a replacement can be finished.
+  ASSERT_EQ(files_.StartReplacement("C:\\SOUNDS\\NEW.VMR", handle), 0);
+  ASSERT_EQ(files_.FinishReplacement(handle), 0);
+  EXPECT_TRUE(fs::exists(Host("Sounds/NEW.VMR")));
+  ASSERT_EQ(files_.Open("C:\\TOP.TXT", DosOpenMode::kReadWrite, handle), 0);
+  EXPECT_EQ(files_.FinishReplacement(handle), 6);
+  EXPECT_EQ(files_.Close(handle), 0);
+  struct Case {
+    const char* path;
+    int error;
+  };
+  const Case failures[] = {
+      {"C:\\NOPE\\NEW.VMR", 3}, {"C:\\SOUNDS", 5}, {"C:\\", 3}, {"C:\\*.VMR", 3},
+      {"Q:\\NEW.VMR", 15},      {"D:\\null", 5},  // a device is no file to replace
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.path);
+    handle = -7;
+    EXPECT_EQ(files_.StartReplacement(c.path, handle), c.error);
+    EXPECT_EQ(handle, -7);
+  }
+}
+
+TEST_F(HostDosFileSystemTest, ALockWaitsForItsHolderAndThenFollowsItsReplacement) {
+  temp_.Write("c/lib.slb", "first");
+  HostDosFileSystem holder(MakeDrives());
+  DosHandle held = 0;
+  ASSERT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, held), 0);
+  ASSERT_EQ(holder.Lock(held), 0);
+
+  // Held for longer than the wait: refused, and the holder's lock stands.
+  files_.SetLockWait(std::chrono::milliseconds(30));
+  DosHandle waiter = 0;
+  ASSERT_EQ(files_.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, waiter), 0);
+  EXPECT_EQ(files_.Lock(waiter), dos_error::kLockViolation);
+
+  // The holder replaces the file while the waiter waits: the waiter is locked on the new one.
+  files_.SetLockWait(HostDosFileSystem::kDefaultLockWait);
+  std::thread replace([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    size_t count = 0;
+    const std::string second = "second";
+    WriteWholeFileSafely(holder, "C:\\LIB.SLB",
+                         std::span(reinterpret_cast<const uint8_t*>(second.data()), second.size()),
+                         count);
+    holder.Close(held);
+  });
+  const int locked = files_.Lock(waiter);
+  replace.join();
+  ASSERT_EQ(locked, 0);
+  std::vector<uint8_t> buffer(64);
+  size_t count = 0;
+  ASSERT_EQ(files_.Read(waiter, buffer, count), 0);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<long>(count)), "second");
+
+  // Now the first holder would wait in its turn, until the lock is let go.
+  holder.SetLockWait(std::chrono::milliseconds(0));
+  ASSERT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kRead, held), 0);
+  EXPECT_EQ(holder.Lock(held), dos_error::kLockViolation);
+  EXPECT_EQ(files_.Unlock(waiter), 0);
+  EXPECT_EQ(holder.Lock(held), 0);
+  EXPECT_EQ(holder.Close(held), 0);
+  EXPECT_EQ(files_.Close(waiter), 0);
+  EXPECT_EQ(files_.Lock(waiter), 6);
+  EXPECT_EQ(files_.Unlock(waiter), 6);
+}
+
+TEST_F(HostDosFileSystemTest, SameFileLooksThroughNamesAndLinks) {
+  fs::create_symlink("top.txt", Host("link.txt"));
+  fs::create_hard_link(Host("top.txt"), Host("second.txt"));
+  fs::create_directory_symlink("Sounds", Host("Alias"));
+  struct Case {
+    const char* path;
+    const char* other;
+    int error;
+    bool same;  // when there is no error
+  };
+  const Case cases[] = {
+      {"C:\\TOP.TXT", "c:\\top.txt", 0, true},
+      {"C:\\TOP.TXT", "C:\\SOUNDS\\..\\TOP.TXT", 0, true},
+      {"C:\\TOP.TXT", "C:\\LINK.TXT", 0, true},
+      {"C:\\TOP.TXT", "C:\\SECOND.TXT", 0, true},  // one file of two names
+      {"C:\\SOUNDS\\MIXED.VMR", "C:\\ALIAS\\MIXED.VMR", 0, true},
+      {"C:\\TOP.TXT", "C:\\PLAIN", 0, false},
+      {"C:\\SOUNDS\\HELLO.VMR", "C:\\SOUNDS\\hello.vmr", 0, false},  // case twins
+      {"C:\\TOP.TXT", "C:\\MISSING.TXT", 0, false},
+      {"C:\\MISSING.TXT", "C:\\MISSING.TXT", 0, false},
+      {"C:\\TOP.TXT", "C:\\NOPE\\TOP.TXT", 3, false},
+      {"Q:\\TOP.TXT", "C:\\TOP.TXT", 15, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " and " + c.other);
+    bool same = c.error == 0 ? !c.same : true;
+    EXPECT_EQ(files_.SameFile(c.path, c.other, same), c.error);
+    EXPECT_EQ(same, c.error == 0 ? c.same : true);  // left alone on failure
+  }
+}
+
+TEST_F(HostDosFileSystemTest, DotDotAfterAFolderLinkIsTheHostsParent) {
+  // Up is where the host goes: the parent of the link's target, not the folder of the link.
+  temp_.Write("c/here.slb", "beside the link");
+  temp_.Write("c/Deep/Er/here.slb", "beside the target");
+  fs::create_directories(Host("Deep/Er/Target"));
+  fs::create_directory_symlink("Deep/Er/Target", Host("linkdir"));
+  const fs::path outside = temp_.path() / "outside";
+  fs::create_directories(outside / "sub");
+  fs::create_directory_symlink(outside / "sub", Host("outlink"));
+  struct Case {
+    std::string path;
+    int error;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"C:\\LINKDIR\\..\\HERE.SLB", 0, "beside the target"},
+      {"C:\\LINKDIR\\.\\..\\..\\..\\HERE.SLB", 0, "beside the link"},
+      {"C:\\DEEP\\ER\\TARGET\\..\\HERE.SLB", 0, "beside the target"},
+      {"C:\\HERE.SLB", 0, "beside the link"},
+      // A link that leads out of the drive: up from there would leave it.
+      {"C:\\OUTLINK\\..\\HERE.SLB", 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string contents;
+    EXPECT_EQ(ReadAll(c.path, contents), c.error);
+    EXPECT_EQ(contents, c.contents);
+  }
+  int error = -1;
+  DosFindState state;
+  DosFindData found;
+  error = files_.FindFirst("C:\\LINKDIR\\..\\*.SLB", 0, state, found);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(found.name, "HERE.SLB");
+  EXPECT_EQ(found.sizeBytes, 17u);  // "beside the target"
+
+  // From host paths the same: the DOS path names the file the host path names.
+  const std::string root = fs::canonical(Host("")).string();
+  EXPECT_EQ(files_.ToDosPath(root + "/linkdir/../here.slb"), "C:\\Deep\\Er\\here.slb");
+  EXPECT_EQ(files_.ToDosPath(root + "/linkdir/../Target/new.slb"), "C:\\Deep\\Er\\Target\\new.slb");
+  EXPECT_EQ(files_.ToDosPath(root + "/outlink/../x"), "");  // on no drive
+}
+
 // A folder for searches: files with and without extensions, a hidden file, a directory.
 class DosFindTest : public HostDosFileSystemTest {
  protected:
@@ -661,14 +828,14 @@ TEST(DosErrorFromErrnoTest, MapsHostErrorsToDosNumbers) {
     int dosError;
   };
   const Case cases[] = {
-      {0, false, 0},          {ENOENT, false, 2},       {ENOENT, true, 3},
-      {ENOTDIR, false, 3},    {ENAMETOOLONG, false, 3}, {ELOOP, false, 3},
-      {EMFILE, false, 4},     {ENFILE, false, 4},       {EACCES, false, 5},
-      {EPERM, false, 5},      {EROFS, false, 5},        {EISDIR, false, 5},
-      {EEXIST, false, 5},     {ENOTEMPTY, false, 5},    {EBADF, false, 6},
-      {EXDEV, false, 17},     {ENOSPC, false, 39},      {EDQUOT, false, 39},
-      {EIO, false, 83},       {ENXIO, false, 83},       {ENODEV, false, 83},
-      {ENOMEDIUM, false, 83},
+      {0, false, 0},       {ENOENT, false, 2},       {ENOENT, true, 3},
+      {ENOTDIR, false, 3}, {ENAMETOOLONG, false, 3}, {ELOOP, false, 3},
+      {EMFILE, false, 4},  {ENFILE, false, 4},       {EACCES, false, 5},
+      {EPERM, false, 5},   {EROFS, false, 5},        {EISDIR, false, 5},
+      {EEXIST, false, 5},  {ENOTEMPTY, false, 5},    {EBADF, false, 6},
+      {EXDEV, false, 17},  {ENOSPC, false, 39},      {EDQUOT, false, 39},
+      {EMLINK, false, 50}, {EIO, false, 83},         {ENXIO, false, 83},
+      {ENODEV, false, 83}, {ENOMEDIUM, false, 83},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("errno " + std::to_string(c.hostErrno));

@@ -1,17 +1,22 @@
 #include "platform/host/wav_audio_sink.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "fakes/temp_dir.h"
 #include "platform/clock.h"
+#include "platform/host/disk_full.h"
 
 namespace vocamire {
 namespace {
@@ -20,6 +25,8 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -86,19 +93,123 @@ TEST(WavAudioSinkTest, WritesSixteenBitMonoThatReadsBack) {
   }
 }
 
-TEST(WavAudioSinkTest, DrainLeavesAReadableFileWhileTheSinkLives) {
+// Every file in a folder, by name, with its contents.
+std::map<std::string, std::vector<uint8_t>> FolderContents(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<uint8_t>> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    contents[entry.path().filename().string()] = ReadAll(entry.path());
+  }
+  return contents;
+}
+
+TEST(WavAudioSinkTest, TheFileTakesThePathsPlaceWholeWhenClosed) {
   testing::TempDir dir;
   const auto path = dir.path() / "live.wav";
+  dir.Write("live.wav", "an older recording");
   std::string error;
   auto sink = WavAudioSink::Create(path.string(), 48000, nullptr, error);
   ASSERT_NE(sink, nullptr) << error;
-  ExpectHeader(ReadAll(path), 48000, 0);
   sink->Write(std::vector<float>(4800, 0.25f));
   sink->Drain();
-  ExpectHeader(ReadAll(path), 48000, 4800);
+  // Until it is closed the path keeps what it held; the new file beside it is readable.
+  auto files = FolderContents(dir.path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(Text(ReadAll(path)), "an older recording");
+  files.erase("live.wav");
+  ExpectHeader(files.begin()->second, 48000, 4800);
+
   sink->Write(std::vector<float>(100, 0.25f));
   EXPECT_TRUE(sink->Close(error)) << error;
+  EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
   ExpectHeader(ReadAll(path), 48000, 4900);
+  // Closing again, and then the destructor, change nothing.
+  std::filesystem::remove(path);
+  EXPECT_TRUE(sink->Close(error)) << error;
+  sink.reset();
+  EXPECT_TRUE(FolderContents(dir.path()).empty());
+}
+
+TEST(WavAudioSinkTest, TwoSinksOnOnePathNeverMix) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "both.wav";
+  std::string error;
+  auto first = WavAudioSink::Create(path.string(), 8000, nullptr, error);
+  auto second = WavAudioSink::Create(path.string(), 8000, nullptr, error);
+  ASSERT_NE(first, nullptr) << error;
+  ASSERT_NE(second, nullptr) << error;
+  for (int i = 0; i < 20; ++i) {
+    first->Write(std::vector<float>(500, 0.5f));
+    second->Write(std::vector<float>(300, -0.5f));
+  }
+  EXPECT_TRUE(second->Close(error)) << error;
+  EXPECT_TRUE(first->Close(error)) << error;
+  // The one closed last is the file, whole and alone.
+  const std::vector<uint8_t> file = ReadAll(path);
+  ExpectHeader(file, 8000, 10000);
+  for (size_t i = 44; i < file.size(); i += 2) {
+    ASSERT_EQ(static_cast<int16_t>(Le16(file, i)), 16384) << "byte " << i;
+  }
+  EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
+}
+
+TEST(WavAudioSinkTest, AKilledProgramLeavesTheOldFile) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "good.wav";
+  dir.Write("good.wav", "a good recording");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string error;
+    auto sink = WavAudioSink::Create(path.string(), 8000, nullptr, error);
+    if (sink == nullptr) _exit(1);
+    sink->Write(std::vector<float>(8000, 0.5f));
+    sink->Drain();
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto files = FolderContents(dir.path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(Text(files["good.wav"]), "a good recording");
+  files.erase("good.wav");
+  ExpectHeader(files.begin()->second, 8000, 8000);  // what was drained can be salvaged
+}
+
+TEST(WavAudioSinkTest, AFailedWriteNeverReplacesTheOldFile) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "good.wav";
+  dir.Write("good.wav", "a good recording");
+  std::string error;
+  auto sink = WavAudioSink::Create(path.string(), 8000, nullptr, error);
+  ASSERT_NE(sink, nullptr) << error;
+  {
+    testing::DiskFull full(4096);
+    sink->Write(std::vector<float>(20000, 0.5f));
+    sink->Drain();
+  }
+  EXPECT_FALSE(sink->Close(error));
+  EXPECT_EQ(error.rfind("Cannot write WAV file " + path.string() + ": ", 0), 0u) << error;
+  EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
+  EXPECT_EQ(Text(ReadAll(path)), "a good recording");
+}
+
+TEST(WavAudioSinkTest, ALinkKeepsLeadingToTheNewFileWithTheOldMode) {
+  testing::TempDir dir;
+  const auto target = dir.Write("takes/real.wav", "old");
+  std::filesystem::permissions(
+      target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const auto link = dir.path() / "link.wav";
+  std::filesystem::create_symlink("takes/real.wav", link);
+  std::string error;
+  auto sink = WavAudioSink::Create(link.string(), 8000, nullptr, error);
+  ASSERT_NE(sink, nullptr) << error;
+  sink->Write(std::vector<float>(10, 0.0f));
+  EXPECT_TRUE(sink->Close(error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  ExpectHeader(ReadAll(target), 8000, 10);
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(WavAudioSinkTest, FailuresAreReportedWithTheFileName) {
@@ -107,10 +218,16 @@ TEST(WavAudioSinkTest, FailuresAreReportedWithTheFileName) {
     std::string path;
     const char* expected;
   };
+  const auto locked = dir.Write("locked.wav", "keep");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  const auto linked = dir.Write("linked.wav", "keep");
+  std::filesystem::create_hard_link(linked, dir.path() / "other-name.wav");
   const Case cases[] = {
       {(dir.path() / "no" / "such" / "dir.wav").string(), "Cannot create WAV file "},
       {dir.path().string(), "Cannot create WAV file "},  // a folder
-      {"/dev/full", "Cannot write WAV file "},
+      {locked.string(), "Cannot create WAV file "},      // read-only, for root too
+      {linked.string(), "Cannot create WAV file "},      // a rename would split the names
+      {"/dev/full", "Cannot write WAV file "},           // a device is written into
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -119,6 +236,9 @@ TEST(WavAudioSinkTest, FailuresAreReportedWithTheFileName) {
     EXPECT_EQ(WavAudioSink::Create(c.path, 48000, nullptr, error), nullptr);
     EXPECT_EQ(error.rfind(std::string(c.expected) + c.path + ": ", 0), 0u) << error;
   }
+  EXPECT_EQ(Text(ReadAll(locked)), "keep");
+  EXPECT_EQ(Text(ReadAll(linked)), "keep");
+  EXPECT_EQ(std::filesystem::hard_link_count(linked), 2u);
 }
 
 TEST(WavAudioSinkTest, KeyStopFadesTheLastFramesInTheFile) {

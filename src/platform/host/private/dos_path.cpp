@@ -36,15 +36,4 @@ int ParseDosPath(std::string_view path, DosPath& parsed) {
   return dos_error::kNone;
 }
 
-void AppendDosComponents(std::vector<std::string>& base, const std::vector<std::string>& more) {
-  for (const std::string& component : more) {
-    if (component == ".") continue;
-    if (component == "..") {
-      if (!base.empty()) base.pop_back();
-      continue;
-    }
-    base.push_back(component);
-  }
-}
-
 }  // namespace vocamire

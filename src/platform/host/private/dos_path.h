@@ -12,7 +12,8 @@ struct DosPath {
   bool rooted = false;  // starts at the drive's root rather than its current directory
   // The text after the last backslash (or after "X:") is empty: the path names no file.
   bool nameEmpty = false;
-  // As written, "." and ".." included; empty components ("A\\B") are dropped.
+  // As written, "." and ".." included (the host walk resolves them, after the links on the
+  // way); empty components ("A\\B") are dropped.
   std::vector<std::string> components;
 };
 
@@ -20,9 +21,5 @@ struct DosPath {
 // backslashes (slashes too, as DOS accepts them), and a NUL that ends the path. Returns
 // dos_error::kNone, or kInvalidDrive when a colon follows something other than a letter.
 int ParseDosPath(std::string_view path, DosPath& parsed);
-
-// Appends components to a path below a drive's root, folding "." and "..". A ".." at the root
-// stays at the root, as DOS does: "C:\..\X" is "C:\X", so no path leaves its drive.
-void AppendDosComponents(std::vector<std::string>& base, const std::vector<std::string>& more);
 
 }  // namespace vocamire

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/host_dos_file_system.h"
+
+namespace vocamire {
+
+// Where a DOS path lands on the host: the folder it resolved to and the entry in it.
+struct HostLocation {
+  std::string hostPath;   // the entry's full host path
+  std::string directory;  // host folder that holds it
+  std::string hostName;   // the entry's host name; givenName when it is missing
+  std::string givenName;  // the last component as written (a new entry's name)
+  bool exists = false;
+  bool isDriveRoot = false;  // the path names the drive's root folder itself
+  bool nameEmpty = false;    // the path ends in a backslash or a bare drive: no file named
+};
+
+// DOS paths to host paths and back, over a fixed map of drives. Each component is matched
+// exactly first, then without regard to case; the working directory gives the current drive
+// and directory.
+class HostPathResolver {
+ public:
+  explicit HostPathResolver(const DriveMap& drives);
+
+  int Resolve(std::string_view dosPath, HostLocation& resolved) const;
+  // Host folder of the directory part of a search spec and the raw pattern after it.
+  int ResolveSearch(std::string_view spec, std::string& directory, bool& isDriveRoot,
+                    std::string& pattern) const;
+
+  char CurrentDrive() const;
+  std::string CurrentDirectory() const;
+  bool DriveValid(char letter) const;
+  std::string ToDosPath(std::string_view hostPath) const;
+
+ private:
+  std::vector<std::string> CurrentComponents(int driveIndex) const;
+  // Where a path on the drive starts: its root, or the working directory when that is on it.
+  std::string StartFolder(int driveIndex, bool rooted) const;
+  int DriveOfHostPath(const std::string& canonicalPath) const;
+
+  std::array<std::string, 26> canonicalRoots_;  // the roots with symbolic links resolved
+};
+
+std::string JoinHost(const std::string& directory, std::string_view name);
+
+// The host name a DOS component stands for in directory: an exact match first, else a match
+// without regard to ASCII case (the lowest in byte order when several differ only in case),
+// else the same again without a trailing dot. kNone when found, kFileNotFound when not, or the
+// error that kept the folder from being read (out of descriptors, no permission).
+int LookupEntry(const std::string& directory, std::string_view name, std::string& hostName);
+
+}  // namespace vocamire
