@@ -19,9 +19,12 @@ Status EditLibrary(DosFileSystem& files, std::string_view path, std::string_view
   if (FindNameControlByte(name) != std::string_view::npos) return library_status::kNameControlByte;
   if (sound.empty() || sound.size() > kMaxSourceBytes) return library_status::kDoesNotFit;
 
+  // Read and replaced under the library's lock, so that a second writer works from this
+  // one's result, never from the same old contents.
+  LockedRewrite rewrite(files);
   std::vector<uint8_t> bytes;
   Status status = kStatusOk;
-  ReadWholeFile(files, path, bytes, status);
+  rewrite.Open(path, bytes, status);
   if (status != kStatusOk) return status;
   edit.libraryRead = true;
   LibraryWalk walk = WalkLibrary(bytes);
@@ -54,7 +57,7 @@ Status EditLibrary(DosFileSystem& files, std::string_view path, std::string_view
     builder.AddSound(upper, sound, status);
     if (status != kStatusOk) return status;
   }
-  ReplaceWholeFile(files, path, builder.Build(), status);
+  rewrite.Replace(builder.Build(), status);
   edit.replaced = replacing && status == kStatusOk;
   return status;
 }

@@ -31,12 +31,12 @@ struct SoundEntryEdit {
 // Adds the sound (1 to 65535 bytes) as a sound entry name at the end of the library at path (a
 // DOS path), or replaces the first entry of that name in its place. The library is read whole,
 // checked, rebuilt the way every writer lays it out (the other records kept byte for byte) and
-// replaced through the ".$$$"-then-rename rewrite, so the old library stays whole until the new
-// one is. status: 0; kBadName (name not 1 to 40 bytes) or kNameControlByte (a control byte in it);
-// kDoesNotFit (an empty sound, or one that fits no entry); 256 + a DOS error reading or
-// writing; kNotOpen (not a library); kDamaged (anything CheckLibrary finds); kDuplicateName
-// when not replacing; kLibraryFull (500 entries already). On any failure the library is left
-// as it was.
+// replaced through the ".$$$"-then-rename rewrite, all under the library's lock (LockedRewrite),
+// so the old library stays whole until the new one is and two writers never lose an entry. status:
+// 0; kBadName (name not 1 to 40 bytes) or kNameControlByte (a control byte in it); kDoesNotFit (an
+// empty sound, or one that fits no entry); 256 + a DOS error reading or writing; kNotOpen (not a
+// library); kDamaged (anything CheckLibrary finds); kDuplicateName when not replacing; kLibraryFull
+// (500 entries already). On any failure the library is left as it was.
 void AddSoundEntry(DosFileSystem& files, std::string_view path, std::string_view name,
                    std::span<const uint8_t> sound, SameNameEntry sameName, Status& status,
                    SoundEntryEdit* edit = nullptr);

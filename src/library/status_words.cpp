@@ -32,6 +32,10 @@ std::string_view StatusWords(Status status) {
       return "no matching file";
     case Dos(dos_error::kSeekError):
       return "seek error";
+    case Dos(dos_error::kLockViolation):
+      return "another program is writing it";
+    case Dos(dos_error::kNotSupported):
+      return "it has other hard links, which a rewrite would split";
     case Dos(dos_error::kDiskFull):
       return "disk is full";
     case Dos(dos_error::kFailedAfterDeviceError):

@@ -39,6 +39,56 @@ class LibCommandTest : public ::testing::Test {
   testing::TempDir tmp_;
 };
 
+// Two users adding at the same moment: both entries land, every round. Each add reads and
+// replaces the library under its lock.
+TEST_F(LibCommandTest, AddsAtTheSameTimeLoseNoEntry) {
+  tmp_.Write("a.vmr", std::string(500, '\x5A'));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(Lib("new --force T.SLB").exitCode, 0);
+    // Ten adds at once, in the background, then wait for all of them.
+    std::string adds;
+    for (int i = 0; i < 10; ++i) {
+      adds += ShellQuote(testing::ProgramPath("vocamire")) + " lib add T.SLB E" +
+              std::to_string(i) + " a.vmr & ";
+    }
+    CommandResult all =
+        testing::RunCommand("cd " + ShellQuote(tmp_.path().string()) + "; " + adds + "wait");
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    const std::vector<uint8_t> library = Bytes(ReadFile(tmp_.path() / "T.SLB"));
+    EXPECT_TRUE(CheckLibrary(library).empty());
+    EXPECT_EQ(WalkLibrary(library).entries.size(), 10u) << all.err;
+  }
+}
+
+// An installed library nobody may write still serves extract and list.
+TEST_F(LibCommandTest, ReadsALibraryNobodyMayWrite) {
+  MakeLibrary();
+  std::filesystem::permissions(tmp_.path() / "T.SLB", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+  CommandResult extract = Lib("extract T.SLB aaab out.vmr");
+  EXPECT_EQ(extract.exitCode, 0) << extract.err;
+  EXPECT_EQ(ReadFile(tmp_.path() / "out.vmr"), "AAAB");
+  EXPECT_EQ(Lib("list T.SLB").exitCode, 0);
+  // Writing is refused with the read-only status, even for root.
+  CommandResult add = Lib("add T.SLB more aaab.vmr");
+  EXPECT_EQ(add.exitCode, 1);
+  EXPECT_NE(add.err.find("access denied"), std::string::npos) << add.err;
+}
+
+// "..", after a folder link, is the folder the host means: the link's target's parent.
+TEST_F(LibCommandTest, DotDotAfterAFolderLinkIsTheHostsParent) {
+  tmp_.Write("far/deep/.keep", "");
+  tmp_.Write("far/T.SLB", "");
+  std::filesystem::create_directory_symlink(tmp_.path() / "far" / "deep", tmp_.path() / "link");
+  ASSERT_EQ(Lib("new --force far/T.SLB").exitCode, 0);
+  // link/.. is far/ on the host (not the folder that holds the link).
+  CommandResult list = Lib("list link/../T.SLB");
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("no entries"), std::string::npos) << list.out;
+}
+
 TEST_F(LibCommandTest, NewAndAddWriteWholeLibraries) {
   MakeLibrary();
   std::string library = ReadFile(tmp_.path() / "T.SLB");

@@ -43,7 +43,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   SoundArgument sound;
   if (!ReadSoundArgument(context, kName, files, parsed.operands[0], in, sound)) return 1;
   const std::string outName(parsed.operands[1]);
-  if (SameFile(in.hostName, outName)) {
+  if (SameFile(files, in.hostName, outName)) {
     return Failure(context, kName, outName + " is the sound file itself; name another WAV file");
   }
   if (std::error_code ignored; std::filesystem::is_directory(outName, ignored)) {

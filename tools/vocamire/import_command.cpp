@@ -170,7 +170,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   HostDosFileSystem files;
   FileArgument out;
   if (!ResolveFile(context, kName, files, parsed.operands[1], out)) return 1;
-  if (SameFile(inName, out.hostName)) {
+  if (SameFile(files, inName, out.hostName)) {
     return Failure(context, kName, out.hostName + " is the WAV file itself; name another file");
   }
 

@@ -204,15 +204,16 @@ int RunExtract(LibRun& run) {
   const std::string_view name = run.parsed.operands[1];
   FileArgument out;
   if (!ResolveOperand(run, 2, out)) return 1;
-  if (SameFile(run.library.hostName, out.hostName)) {
+  if (SameFile(run.files, run.library.hostName, out.hostName)) {
     return Failure(run.context, kName,
                    out.hostName + " is the library itself; name another sound file");
   }
-  // Opened through the open-library layer, as the programs open it.
+  // Opened through the open-library layer, as the programs open it, and for reading only, so
+  // that an installed, read-only library serves too.
   SoundLibrary soundLibrary(run.files);
   Status status = kStatusOk;
   FileExists(run.files, run.library.dosPath, status);
-  if (status == kStatusOk) soundLibrary.OpenLibrary(run.library.dosPath, status);
+  if (status == kStatusOk) soundLibrary.OpenLibraryReadOnly(run.library.dosPath, status);
   if (status != kStatusOk) {
     return Failure(run.context, kName,
                    "cannot open " + run.library.hostName + ": " + FileProblem(run.library, status));

@@ -17,8 +17,8 @@ bool ResolveFile(ToolContext& context, std::string_view command, const HostDosFi
                  std::string_view hostName, FileArgument& file) {
   file.hostName = std::string(hostName);
   std::error_code error;
-  const std::string absolute =
-      std::filesystem::absolute(std::filesystem::path(hostName), error).lexically_normal();
+  // Not normalised here: ".." is the file layer's to resolve, the host's way (after links).
+  const std::string absolute = std::filesystem::absolute(std::filesystem::path(hostName), error);
   if (error) {
     Failure(context, command, file.hostName + ": " + error.message());
     return false;
@@ -60,9 +60,12 @@ std::string FileProblem(const FileArgument& file, Status status) {
   return DescribeStatus(status);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(HostDosFileSystem& files, const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  const std::string dosA = files.ToDosPath(std::filesystem::absolute(a, error).string());
+  const std::string dosB = files.ToDosPath(std::filesystem::absolute(b, error).string());
+  bool same = false;
+  return !dosA.empty() && !dosB.empty() && files.SameFile(dosA, dosB, same) == 0 && same;
 }
 
 bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,

@@ -34,8 +34,9 @@ std::string HostPathProblem(const std::string& hostName);
 // error and the path shows one, else the status's words.
 std::string FileProblem(const FileArgument& file, Status status);
 
-// Whether two names reach the same existing file.
-bool SameFile(const std::string& a, const std::string& b);
+// Whether two host names reach the same existing file (the same device and inode, through any
+// path or link), as the file layer tells.
+bool SameFile(HostDosFileSystem& files, const std::string& a, const std::string& b);
 
 // A sound file read for a command: its first 65535 bytes at most, as a sound image.
 struct SoundArgument : SoundImage {
