@@ -57,6 +57,12 @@ class AudioSink {
   // The first failure to hand audio on (a WAV file that could not be written), empty when
   // there was none. A real-time device never fails this way: it falls silent instead.
   virtual std::string error() const { return {}; }
+  // Ends the output: a file is completed and put in its path's place. False, with the reason,
+  // when what was written did not all arrive; later calls repeat the answer.
+  virtual bool Finish(std::string& reason) {
+    reason = error();
+    return reason.empty();
+  }
 };
 
 // Opens the host's audio device at a rate: null, with a one-line reason in error, when there is

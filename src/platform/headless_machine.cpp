@@ -19,6 +19,11 @@ bool ScriptedKeySource::Next(InputEvent& event) {
   return true;
 }
 
+void ScriptedKeySource::WaitNs(Clock& clock, int64_t timeoutNs) {
+  if (!events_.empty()) timeoutNs = std::min(timeoutNs, events_.front().first - clock.NowNs());
+  clock.SleepNs(timeoutNs);
+}
+
 HeadlessMachine::HeadlessMachine() : HeadlessMachine(Options{}) {}
 
 HeadlessMachine::HeadlessMachine(Options options)

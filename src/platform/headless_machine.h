@@ -25,6 +25,8 @@ class ScriptedKeySource final : public KeySource {
   // they were added.
   void Add(int64_t atNs, InputEvent event);
   bool Next(InputEvent& event) override;
+  // Time passes on clock up to the next event's instant, or the whole timeout.
+  void WaitNs(Clock& clock, int64_t timeoutNs) override;
   size_t pending() const { return events_.size(); }
 
  private:

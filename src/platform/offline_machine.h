@@ -33,8 +33,6 @@ class OfflineMachine final : public Machine {
   DosFileSystem& files() override { return files_; }
   void Notice(std::string_view text) override;
 
-  AudioSink& sink() { return *sink_; }
-
  private:
   VirtualClock clock_;
   TerminalKeySource keys_{clock_, nullptr};  // no keys: only the process's interruption

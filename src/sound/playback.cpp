@@ -20,9 +20,6 @@ namespace {
 constexpr size_t kBurstTicks = 16;
 constexpr int64_t kBurstNs = static_cast<int64_t>(kBurstTicks) * pc_timer::kSampleDivisor *
                              1'000'000'000 / pc_timer::kInputHz;
-// While a key is awaited the queue is looked at this often, so a key still stops the sound
-// within a millisecond or so of arriving.
-constexpr int64_t kKeyLookNs = 1'000'000;
 constexpr uint32_t kProgressEverySamples = 828;  // about 50 ms
 }  // namespace
 
@@ -87,42 +84,55 @@ void Playback::Run(std::span<const uint8_t> area, uint16_t end, bool clockVarian
   uint32_t played = 0;
   uint32_t nextProgress = kProgressEverySamples;
 
+  // An interruption that came before the call ends it before it starts.
+  bool interrupted = keyboard.interruptSignal() != 0;
+  state.stop = interrupted;
   std::array<uint8_t, kBurstTicks> burst{};
+  bool rested = false;
   while (!state.stop) {
     size_t count = 0;
     while (count < burst.size() && !state.stop) burst[count++] = state.Tick();
     speaker.PlayTicks(std::span<const uint8_t>(burst.data(), count));
     played += static_cast<uint32_t>(count);
 
-    if (keyStop) {
-      InputEvent event;
-      while (keyboard.NextHostEvent(event)) {
-        if (event.IsKeyPress() || event.kind == InputEvent::Kind::kInterrupt) {
-          state.stop = true;
-          keyPressed_ = true;
+    // Input is looked at after every burst where time is the sound's own (an offline sink, the
+    // headless machine), and after every rest where it is real: the bursts of one refill take
+    // microseconds, and each look is a system call.
+    if (rested || speaker.QueuedNs() == 0) {
+      if (keyStop) {
+        InputEvent event;
+        while (keyboard.NextHostEvent(event)) {
+          if (event.IsKeyPress()) {
+            state.stop = true;
+            keyPressed_ = true;
+          } else if (event.kind == InputEvent::Kind::kInterrupt) {
+            state.stop = true;
+            interrupted = true;
+          }
         }
+      } else if (keyboard.interruptSignal() != 0) {  // keys stay in the buffer
+        state.stop = true;
+        interrupted = true;
       }
     }
     if (progress_ && (played >= nextProgress || state.stop)) {
       progress_(played, totalSamples);
       nextProgress = played + kProgressEverySamples;
     }
-    // Full to the lead: rest until the queue is down to the low water.
-    int64_t queued = speaker.QueuedNs();
+    // Full to the lead: rest until the queue is down to the low water, or input comes.
+    rested = false;
+    const int64_t queued = speaker.QueuedNs();
     if (!state.stop && queued + kBurstNs > kRealTimeLeadNs) {
-      int64_t restNs = queued - kRealTimeLowWaterNs;
-      if (keyStop) restNs = std::min(restNs, kKeyLookNs);
-      machine_.clock().SleepNs(restNs);
+      keyboard.WaitForHostEvent(machine_.clock(), queued - kRealTimeLowWaterNs);
+      rested = true;
     }
   }
 
-  if (keyPressed_) {
-    speaker.Cut();  // drop what is queued so the sound stops within milliseconds
-    keyboard.Flush();
-  }
+  if (keyPressed_ || interrupted) speaker.Cut();  // drop what is queued: silent in milliseconds
+  if (keyPressed_) keyboard.Flush();
   // Data line low, channel 2's gate off.
   speaker.WritePort(static_cast<uint8_t>(savedPort & ~0x03));
-  if (!keyPressed_) speaker.Drain();  // return when the last sample has been heard
+  if (!keyPressed_ && !interrupted) speaker.Drain();  // return when the last sample is heard
   if (!clockVariant) keyboard.shiftState = savedShift;
 }
 

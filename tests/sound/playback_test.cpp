@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fakes/memory_file_system.h"
+#include "platform/digitizer.h"
 #include "platform/headless_machine.h"
+#include "platform/host/null_audio_sink.h"
 #include "sound/sample_clock.h"
 
 namespace vocamire {
@@ -109,6 +112,92 @@ TEST_F(PlaybackTest, WithoutKeyStopKeysWaitInTheBuffer) {
   EXPECT_EQ(pressed, 0);
   ASSERT_TRUE(machine.keyboard().HasKey());
   EXPECT_EQ(machine.keyboard().ReadKey().scanCode, kScanA);
+}
+
+// An interruption of the process (SIGINT and the like, as the key source delivers it) ends a
+// playback at once, with key-stop on or off, and is no key press; keys typed stay.
+TEST_F(PlaybackTest, AnInterruptionStopsItAtOnceAndIsNoKey) {
+  for (bool keyStop : {true, false}) {
+    SCOPED_TRACE(keyStop ? "key-stop on" : "key-stop off");
+    HeadlessMachine fresh;
+    Playback engine(fresh);
+    if (keyStop) engine.EnableKeyStop();
+    if (!keyStop) fresh.PressKeyAt(20 * kNsPerMs, kScanA, 'a');
+    fresh.keys().Add(50 * kNsPerMs, InputEvent::Interrupt(2));
+    engine.PlaySound(area, 65535);
+    EXPECT_GE(static_cast<int64_t>(fresh.levels().size()), TicksIn(50 * kNsPerMs));
+    EXPECT_LE(static_cast<int64_t>(fresh.levels().size()), TicksIn(50 * kNsPerMs) + 32);
+    uint16_t pressed = 1;
+    engine.PlaybackKeyPressed(pressed);
+    EXPECT_EQ(pressed, 0);
+    if (!keyStop) {
+      EXPECT_EQ(fresh.keyboard().ReadKey().scanCode, kScanA);
+    }
+    // Another playback after it does not start: the program is on its way out.
+    const size_t before = fresh.levels().size();
+    engine.PlaySound(area, 100);
+    EXPECT_EQ(fresh.levels().size(), before);
+  }
+}
+
+// A machine whose sink keeps real time on a clock of its own, counting how often the engine
+// sleeps: time passes only by the engine's waits, as it would for a program on a device.
+class RealTimeMachine final : public Machine {
+ public:
+  class CountingClock final : public Clock {
+   public:
+    int64_t NowNs() override { return clock.NowNs(); }
+    void SleepNs(int64_t durationNs) override {
+      ++sleeps;
+      clock.SleepNs(durationNs);
+    }
+    TimeOfDay LocalTimeOfDay() override { return clock.LocalTimeOfDay(); }
+    VirtualClock clock;
+    int sleeps = 0;
+  };
+
+  Clock& clock() override { return clock_; }
+  Speaker& speaker() override { return speaker_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Digitizer& digitizer() override { return digitizer_; }
+  DosFileSystem& files() override { return files_; }
+  void Notice(std::string_view) override {}
+
+  CountingClock clock_;
+  NullAudioSink sink_{48000, &clock_};
+  Speaker speaker_{sink_, 0.3f};
+  ScriptedKeySource keys_{clock_};
+  Keyboard keyboard_{keys_};
+  Digitizer digitizer_;
+  testing::MemoryFileSystem files_;
+};
+
+// On a real-time sink the engine fills the queue to its lead and then rests until the queue is
+// down to the low water: about one wake-up per 10 ms of sound, not one per millisecond. With
+// key-stop on, the rests are waits for a key, and a key still stops the sound within a
+// millisecond or two of arriving.
+TEST_F(PlaybackTest, RestsBetweenRefillsAndStillStopsAtOnce) {
+  for (bool keyStop : {false, true}) {
+    SCOPED_TRACE(keyStop ? "key-stop on" : "key-stop off");
+    RealTimeMachine realTime;
+    Playback engine(realTime);
+    if (keyStop) engine.EnableKeyStop();
+    engine.PlaySound(area, 2071);  // a second of sound
+    EXPECT_GE(realTime.clock_.sleeps, 80);
+    EXPECT_LE(realTime.clock_.sleeps, 130);
+    EXPECT_NEAR(static_cast<double>(realTime.clock_.NowNs()), 1e9, 2e6);
+  }
+  RealTimeMachine realTime;
+  Playback engine(realTime);
+  engine.EnableKeyStop();
+  realTime.keys_.Add(500 * kNsPerMs, KeyEvent{kScanA, 'a', false});
+  engine.PlaySound(area, 65535);
+  uint16_t pressed = 0;
+  engine.PlaybackKeyPressed(pressed);
+  EXPECT_EQ(pressed, 1);
+  // Woken by the key, then the 2 ms fade.
+  EXPECT_GE(realTime.clock_.NowNs(), 500 * kNsPerMs);
+  EXPECT_LE(realTime.clock_.NowNs(), 503 * kNsPerMs);
 }
 
 TEST_F(PlaybackTest, ShiftStateIsPutBack) {

@@ -104,6 +104,38 @@ TEST(PlayCommandTest, PlaysSilentlyToTheEnd) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
+// Interrupted by SIGINT, SIGTERM or SIGHUP, a play into a WAV file stops at once in order: the
+// WAV is finished (its header counts what was played) and put in place, and the exit code is
+// 128 + the signal.
+TEST(PlayCommandTest, AnInterruptedPlayFinishesItsWav) {
+  struct Case {
+    const char* signal;
+    int exitCode;
+  };
+  const Case cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    testing::TempDir dir;
+    auto in = dir.Write("LONG.VMR", std::string(20000, '\x55'));  // about 10 s
+    const auto out = dir.path() / "out.wav";
+    auto result =
+        RunCommand("timeout --preserve-status -s " + std::string(c.signal) + " 0.5 " + Vocamire() +
+                   " play --audio=wav:" + ShellQuote(out.string()) + " " + ShellQuote(in.string()));
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    const std::string wav = ReadFile(out);
+    ASSERT_GT(wav.size(), 44u + 2 * 4800);  // a tenth of a second at least
+    auto le32 = [&](size_t at) {
+      return static_cast<uint32_t>(static_cast<uint8_t>(wav[at])) |
+             static_cast<uint32_t>(static_cast<uint8_t>(wav[at + 1])) << 8 |
+             static_cast<uint32_t>(static_cast<uint8_t>(wav[at + 2])) << 16 |
+             static_cast<uint32_t>(static_cast<uint8_t>(wav[at + 3])) << 24;
+    };
+    EXPECT_EQ(le32(40), wav.size() - 44);        // the data chunk's size
+    EXPECT_EQ(le32(4), wav.size() - 8);          // the RIFF size
+    EXPECT_LT(wav.size(), 44u + 2 * 48000 * 2);  // and it stopped long before the end
+  }
+}
+
 // The terminal path: a real terminal (tmux), the progress line, and a key that stops it.
 TEST(PlayCommandTest, AKeyStopsItInARealTerminal) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux not installed";

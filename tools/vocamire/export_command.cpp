@@ -61,7 +61,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   OfflineMachine machine(std::move(sink), options.volume(), files);
   Playback playback(machine);
   playback.PlaySound(sound.area, static_cast<uint16_t>(sound.length - 1));
-  if (std::string failure = machine.sink().error(); !failure.empty()) {
+  if (std::string failure; !machine.speaker().Finish(failure)) {
     return Failure(context, kName, failure);
   }
   return 0;

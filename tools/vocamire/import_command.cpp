@@ -9,6 +9,7 @@
 #include "library/library_edit.h"
 #include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/host/terminal.h"
 #include "sound/encoding/one_bit_encoder.h"
 #include "sound/encoding/wav_file.h"
 #include "sound/sample_clock.h"
@@ -199,9 +200,12 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
 
   ProgressBar bar(context.err, context.errIsTerminal && seconds > 2.0);
-  std::vector<uint8_t> bits =
-      EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) { bar.Show(f); });
+  std::vector<uint8_t> bits = EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
+    bar.Show(f);
+    return InterruptFlag::signal() == 0;  // Ctrl+C: stop, end the bar's line, write nothing
+  });
   bar.End();
+  if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
   std::vector<uint8_t> packed = PackBits(bits);
   std::span<const uint8_t> image = packed;
   if (trim) image = TrimLowBytes(image);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
 #include "platform/machine.h"
 #include "sound/playback.h"
 #include "sound/sample_clock.h"
@@ -53,12 +55,13 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (!machine) return Failure(context, kName, error);
   Playback playback(*machine);
   playback.EnableKeyStop();
+  const char* keyHint = machine->keyboard().keysLive() ? "  (any key stops)" : "";
   if (context.errIsTerminal) {
     playback.SetProgressObserver([&](uint32_t played, uint32_t total) {
       char seconds[64];
-      std::snprintf(seconds, sizeof seconds, "  %6.2f / %.2f s  (any key stops)",
-                    sample_clock::SecondsForSamples(played),
-                    sample_clock::SecondsForSamples(total));
+      std::snprintf(seconds, sizeof seconds, "  %6.2f / %.2f s%s",
+                    sample_clock::SecondsForSamples(played), sample_clock::SecondsForSamples(total),
+                    keyHint);
       context.err << "\rPlaying " << TerminalText(file.hostName) << seconds << std::flush;
     });
   }
@@ -67,6 +70,9 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   uint16_t stopped = 0;
   playback.PlaybackKeyPressed(stopped);
   if (context.errIsTerminal) context.err << (stopped ? "  stopped\n" : "\n");
+  if (std::string failure; !machine->speaker().Finish(failure)) {
+    return Failure(context, kName, failure);
+  }
   return 0;
 }
 

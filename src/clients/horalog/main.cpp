@@ -5,6 +5,8 @@
 
 #include "clients/horalog/horalog_program.h"
 #include "platform/console_machine.h"
+#include "platform/devices/speaker.h"
+#include "platform/host/terminal.h"
 #include "platform/host_arguments.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "version.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Ctrl+C ends the speech at once but in order, so that a WAV output is finished.
+  InterruptFlag::Enable();
   // Keys typed while the clock speaks are left for the shell: the terminal is not touched.
   std::unique_ptr<ConsoleMachine> machine =
       ConsoleMachine::Create(options, false, &OpenSdlAudioDevice, error);
@@ -70,5 +74,10 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   });
-  return program.Run(machine->files().ProgramPath());
+  int exitCode = program.Run(machine->files().ProgramPath());
+  if (std::string failure; !machine->speaker().Finish(failure)) {
+    std::fprintf(stderr, "horalog: %s\n", failure.c_str());
+    exitCode = 1;
+  }
+  return InterruptFlag::ExitCode(exitCode);
 }

@@ -1,6 +1,10 @@
 #include "platform/devices/keyboard.h"
 
+#include "platform/clock.h"
+
 namespace vocamire {
+
+void KeySource::WaitNs(Clock& clock, int64_t timeoutNs) { clock.SleepNs(timeoutNs); }
 
 bool Keyboard::FileAside(const InputEvent& event) {
   switch (event.kind) {

@@ -8,12 +8,23 @@
 
 namespace vocamire {
 
-// Host input events, as they arrive. Non-blocking.
+class Clock;
+
+// Host input events, as they arrive.
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Takes the next event that has arrived, if any. An interruption is delivered once.
+  // Takes the next event that has arrived, if any, without waiting. An interruption is
+  // delivered once.
   virtual bool Next(InputEvent& event) = 0;
+  // Waits until an event may have arrived or timeoutNs has passed on clock, whichever is
+  // first: what a loop with nothing to do calls instead of sleeping, so that it wakes the
+  // moment the user acts. May return early; Next tells what came.
+  virtual void WaitNs(Clock& clock, int64_t timeoutNs);
+  // Whether the user's keys reach this source at all (false for a terminal left alone: not a
+  // terminal, or the program runs in the background), so that a program does not offer keys
+  // that do nothing.
+  virtual bool keysLive() const { return true; }
 };
 
 // The BIOS keyboard buffer, filled from the host's events; beside it the mouse actions that
@@ -38,6 +49,9 @@ class Keyboard {
   // bypassing the buffer. Mouse actions met on the way go to the mouse queue: on the PC the
   // mouse has a line of its own.
   bool NextHostEvent(InputEvent& event);
+  // Waits until a host event may have arrived or timeoutNs has passed (KeySource::WaitNs).
+  void WaitForHostEvent(Clock& clock, int64_t timeoutNs) { source_.WaitNs(clock, timeoutNs); }
+  bool keysLive() const { return source_.keysLive(); }
 
   // The oldest mouse action not yet taken (Pump first). When more than kMouseQueueCapacity
   // wait, the oldest are dropped: a driver that falls behind needs the latest position most.

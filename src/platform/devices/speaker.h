@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/audio_sink.h"
@@ -47,6 +48,9 @@ class Speaker {
 
   // Returns when everything played so far has been heard.
   void Drain();
+  // Ends the sink's output (AudioSink::Finish): false, with the reason, when not all of what
+  // was played reached it.
+  bool Finish(std::string& reason) { return sink_.Finish(reason); }
   // Played and not yet heard (the sink's queue), in nanoseconds; 0 offline.
   int64_t QueuedNs() const { return sink_.QueuedNs(); }
   // Silences at once (key-stop): the sink fades what it would play next and drops the rest, and

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/terminal_input_decoder.h"
+#include "platform/host/terminal.h"
 
 namespace vocamire {
 
@@ -24,12 +26,17 @@ class TerminalKeySource final : public KeySource {
   TerminalKeySource& operator=(const TerminalKeySource&) = delete;
 
   bool Next(InputEvent& event) override;
+  // Waits on the terminal (or, with none, only for a signal) until input arrives, a signal
+  // comes or the time is up.
+  void WaitNs(Clock& clock, int64_t timeoutNs) override;
+  bool keysLive() const override { return terminal_ != nullptr && terminal_->raw(); }
 
  private:
   Clock& clock_;
   const Terminal* terminal_;
   TerminalInputDecoder decoder_;
   std::deque<InputEvent> ready_;
+  std::string bytes_;  // read from the terminal, kept to save an allocation per look
   bool interruptDelivered_ = false;
 };
 

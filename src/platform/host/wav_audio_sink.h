@@ -49,6 +49,7 @@ class WavAudioSink final : public AudioSink {
   // destructor's, repeat the answer and touch nothing. For the program thread (an orderly
   // stop on a signal runs it there), not for a signal handler.
   bool Close(std::string& error);
+  bool Finish(std::string& reason) override { return Close(reason); }
   // The first failure to write, empty while every frame has reached the file.
   std::string error() const override { return error_; }
   // Frames taken so far (the newest few reach the file at the next Drain, Drop or Close).

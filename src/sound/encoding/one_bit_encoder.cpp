@@ -99,7 +99,7 @@ void OneBitStreamEncoder::Encode(bool finishing, std::vector<uint8_t>& bits) {
 
 std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateHz,
                                   const EncoderOptions& options,
-                                  const std::function<void(double)>& progress) {
+                                  const std::function<bool(double)>& progress) {
   // The levels are measured on the signal as the front end will see it; resampling twice costs
   // little beside the search.
   FrontEndLevels levels =
@@ -111,7 +111,9 @@ std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateH
   for (size_t at = 0; at < samples.size(); at += chunk) {
     size_t n = std::min(chunk, samples.size() - at);
     encoder.Push(samples.subspan(at, n), bits);
-    if (progress) progress(static_cast<double>(at + n) / static_cast<double>(samples.size()));
+    if (progress && !progress(static_cast<double>(at + n) / static_cast<double>(samples.size()))) {
+      return bits;
+    }
   }
   encoder.Finish(bits);
   return bits;

@@ -67,10 +67,11 @@ class OneBitStreamEncoder {
 };
 
 // A whole recording at inputRateHz turned into one bit at the sample clock: one byte per
-// sample, 0 or 1. progress, when given, hears the fraction done from time to time.
+// sample, 0 or 1. progress, when given, hears the fraction done from time to time and answers
+// whether to go on: false stops the work there (the result is then cut short).
 std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateHz,
                                   const EncoderOptions& options,
-                                  const std::function<void(double)>& progress = {});
+                                  const std::function<bool(double)>& progress = {});
 
 // Packs samples (0 or 1) eight to a byte, the first in the most significant bit, as a
 // SoundImage holds them; a last partial byte is filled with low samples.
