@@ -100,7 +100,7 @@ TEST(ImportCommandTest, RefusesWhatItCannotUse) {
     const char* message;
   };
   const Case cases[] = {
-      {"missing file", (dir.path() / "none.wav").string() + " " + out, 1, "cannot open"},
+      {"missing file", (dir.path() / "none.wav").string() + " " + out, 1, "file not found"},
       {"not a WAV file", garbage.string() + " " + out, 1, "no format chunk"},
       {"nothing but silence", "--trim " + silent.string() + " " + out, 1, "nothing above"},
       {"unwritable output", good.string() + " " + (dir.path() / "no/OUT.VMR").string(), 1,

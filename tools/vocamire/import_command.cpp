@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "library/library_edit.h"
+#include "library/library_file.h"
 #include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/terminal.h"
@@ -41,7 +41,7 @@ constexpr Option kOptions[] = {
 constexpr CommandShape kShape{kOptions, 2, "name a WAV file and a sound file"};
 
 // Files above this are not speech for a sound of at most 31.6 s.
-constexpr std::streamoff kMaxWavBytes = std::streamoff{1} << 30;
+constexpr uint32_t kMaxWavBytes = uint32_t{1} << 30;
 // An imported sound is never longer than a library entry always takes, so that every import
 // can go into a library as it is.
 constexpr uint64_t kMaxSamples = uint64_t{kMaxEntrySoundBytes} * 8;
@@ -104,30 +104,20 @@ void ApplyOptions(const ParsedArguments& parsed, EncoderOptions& options) {
   number("--allpass-coefficient", options.allpassCoefficient);
 }
 
-bool ReadWavBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  if (std::string problem = HostPathProblem(path); !problem.empty()) {
-    error = problem;
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open";
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) {
-    error = "cannot read";
-    return false;
-  }
-  if (size > kMaxWavBytes) {
+// Reads a WAV file named on the command line through the file layer, as every input is read.
+bool ReadWavBytes(HostDosFileSystem& files, const FileArgument& in, std::vector<uint8_t>& bytes,
+                  std::string& error) {
+  DosFindState search;
+  DosFindData found;
+  if (files.FindFirst(in.dosPath, 0, search, found) == dos_error::kNone &&
+      found.sizeBytes > kMaxWavBytes) {
     error = "too large for a sound file (over 1 GiB)";
     return false;
   }
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "cannot read";
+  Status status = kStatusOk;
+  ReadWholeFile(files, in.dosPath, bytes, status);
+  if (status != kStatusOk) {
+    error = FileProblem(in, status);
     return false;
   }
   return true;
@@ -167,16 +157,18 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   ApplyOptions(parsed, options);
   const bool trim = parsed.Has("--trim");
-  const std::string inName(parsed.operands[0]);
   HostDosFileSystem files;
+  FileArgument in;
   FileArgument out;
+  if (!ResolveFile(context, kName, files, parsed.operands[0], in)) return 1;
   if (!ResolveFile(context, kName, files, parsed.operands[1], out)) return 1;
+  const std::string& inName = in.hostName;
   if (SameFile(files, inName, out.hostName)) {
     return Failure(context, kName, out.hostName + " is the WAV file itself; name another file");
   }
 
   std::vector<uint8_t> bytes;
-  if (!ReadWavBytes(inName, bytes, error)) return Failure(context, kName, inName + ": " + error);
+  if (!ReadWavBytes(files, in, bytes, error)) return Failure(context, kName, inName + ": " + error);
   WavAudio audio;
   if (!ParseWav(bytes, audio, error)) return Failure(context, kName, inName + ": " + error);
   bytes.clear();
