@@ -123,7 +123,7 @@ void WavAudioSink::FlushTail() {
 }
 
 void WavAudioSink::WriteFrames(std::span<const float> frames) {
-  if (file_ != nullptr && error_.empty()) {
+  if (file_ != nullptr && error_.empty() && !frames.empty()) {
     size_t count = frames.size();
     if ((frames_ + count) * 2 > kMaxDataBytes) {
       count = static_cast<size_t>(kMaxDataBytes / 2 - frames_);
