@@ -12,6 +12,7 @@ std::unique_ptr<ConsoleMachine> ConsoleMachine::Create(const AudioOptions& optio
   if (terminalKeys) machine->terminal_ = std::make_unique<Terminal>();
   machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_, machine->terminal_.get());
   machine->keyboard_ = std::make_unique<Keyboard>(*machine->keys_);
+  machine->mouse_ = std::make_unique<Mouse>(*machine->keyboard_, false);
   std::string notice;
   machine->sink_ = OpenAudioSink(options, machine->clock_, true, openDevice, notice, error);
   if (!machine->sink_) return nullptr;

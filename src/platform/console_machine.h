@@ -6,7 +6,9 @@
 
 #include "platform/audio_options.h"
 #include "platform/clock.h"
+#include "platform/devices/display.h"
 #include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
 #include "platform/digitizer.h"
 #include "platform/host/host_dos_file_system.h"
@@ -35,6 +37,8 @@ class ConsoleMachine final : public Machine {
   Speaker& speaker() override { return *speaker_; }
   Keyboard& keyboard() override { return *keyboard_; }
   Digitizer& digitizer() override { return digitizer_; }
+  Display& display() override { return display_; }  // nobody sees it: no screen here
+  Mouse& mouse() override { return *mouse_; }
   HostDosFileSystem& files() override { return files_; }
   void Notice(std::string_view text) override;
 
@@ -46,6 +50,8 @@ class ConsoleMachine final : public Machine {
   std::unique_ptr<KeySource> keys_;
   std::unique_ptr<Keyboard> keyboard_;
   Digitizer digitizer_;  // nothing bound: these programs do not record
+  Display display_;
+  std::unique_ptr<Mouse> mouse_;
   HostDosFileSystem files_;
   std::unique_ptr<AudioSink> sink_;
   std::unique_ptr<Speaker> speaker_;

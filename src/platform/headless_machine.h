@@ -8,7 +8,9 @@
 
 #include "platform/audio_sink.h"
 #include "platform/clock.h"
+#include "platform/devices/display.h"
 #include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
 #include "platform/digitizer.h"
 #include "platform/dos_file_system.h"
@@ -56,6 +58,8 @@ class HeadlessMachine final : public Machine {
   Keyboard& keyboard() override { return keyboard_; }
   Digitizer& digitizer() override { return digitizer_; }
   DosFileSystem& files() override { return *files_; }
+  Display& display() override { return display_; }
+  Mouse& mouse() override { return mouse_; }
   void Notice(std::string_view text) override;
 
   ScriptedKeySource& keys() { return keys_; }
@@ -75,6 +79,8 @@ class HeadlessMachine final : public Machine {
   Keyboard keyboard_;
   Digitizer digitizer_;
   std::unique_ptr<DosFileSystem> files_;
+  Display display_;
+  Mouse mouse_{keyboard_, true};
   std::unique_ptr<AudioSink> sink_;
   MemoryAudioSink* memorySink_ = nullptr;
   std::unique_ptr<Speaker> speaker_;

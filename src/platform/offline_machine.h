@@ -7,7 +7,9 @@
 
 #include "platform/audio_sink.h"
 #include "platform/clock.h"
+#include "platform/devices/display.h"
 #include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
 #include "platform/digitizer.h"
 #include "platform/host/terminal_key_source.h"
@@ -30,6 +32,8 @@ class OfflineMachine final : public Machine {
   Speaker& speaker() override { return speaker_; }
   Keyboard& keyboard() override { return keyboard_; }
   Digitizer& digitizer() override { return digitizer_; }
+  Display& display() override { return display_; }
+  Mouse& mouse() override { return mouse_; }
   DosFileSystem& files() override { return files_; }
   void Notice(std::string_view text) override;
 
@@ -37,6 +41,8 @@ class OfflineMachine final : public Machine {
   VirtualClock clock_;
   TerminalKeySource keys_{clock_, nullptr};  // no keys: only the process's interruption
   Keyboard keyboard_{keys_};
+  Display display_;
+  Mouse mouse_{keyboard_, false};
   Digitizer digitizer_;
   DosFileSystem& files_;
   std::unique_ptr<AudioSink> sink_;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fakes/memory_file_system.h"
+#include "platform/devices/display.h"
+#include "platform/devices/mouse.h"
 #include "platform/digitizer.h"
 #include "platform/headless_machine.h"
 #include "platform/host/null_audio_sink.h"
@@ -161,6 +163,8 @@ class RealTimeMachine final : public Machine {
   Keyboard& keyboard() override { return keyboard_; }
   Digitizer& digitizer() override { return digitizer_; }
   DosFileSystem& files() override { return files_; }
+  Display& display() override { return display_; }
+  Mouse& mouse() override { return mouse_; }
   void Notice(std::string_view) override {}
 
   CountingClock clock_;
@@ -170,6 +174,8 @@ class RealTimeMachine final : public Machine {
   Keyboard keyboard_{keys_};
   Digitizer digitizer_;
   testing::MemoryFileSystem files_;
+  Display display_;
+  Mouse mouse_{keyboard_, false};
 };
 
 // On a real-time sink the engine fills the queue to its lead and then rests until the queue is

@@ -27,6 +27,8 @@ class LentMachine final : public Machine {
   Speaker& speaker() override { return machine_.speaker(); }
   Keyboard& keyboard() override { return machine_.keyboard(); }
   Digitizer& digitizer() override { return machine_.digitizer(); }
+  Display& display() override { return machine_.display(); }
+  Mouse& mouse() override { return machine_.mouse(); }
   DosFileSystem& files() override { return machine_.files(); }
   void Notice(std::string_view text) override { machine_.Notice(text); }
 
