@@ -21,13 +21,17 @@ bool Keyboard::FileAside(const InputEvent& event) {
   return true;
 }
 
-void Keyboard::Pump() {
+bool Keyboard::Pump() {
+  bool sawKey = false;
   InputEvent event;
   while (source_.Next(event)) {
-    if (FileAside(event) || event.key.released) continue;
+    if (FileAside(event)) continue;
+    sawKey = true;
+    if (event.key.released) continue;
     // A full BIOS buffer drops the key (the PC beeps; we stay quiet).
     if (buffer_.size() < kBufferCapacity) buffer_.push_back(event.key);
   }
+  return sawKey;
 }
 
 bool Keyboard::HasKey() {

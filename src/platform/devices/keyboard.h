@@ -38,8 +38,9 @@ class Keyboard {
 
   // Moves every waiting host event where it belongs, as the BIOS keyboard interrupt would:
   // key presses into the buffer (releases reach nothing but the key-stop handler), mouse
-  // actions into the mouse queue; an interruption is kept.
-  void Pump();
+  // actions into the mouse queue; an interruption is kept. True when a key event (a press or
+  // a release) came: what the recording engine's key handler watches for.
+  bool Pump();
   bool HasKey();       // Pump, then: is a key waiting?
   KeyEvent PeekKey();  // the waiting key, left in the buffer (zeros when none)
   KeyEvent ReadKey();  // takes the waiting key (zeros when none)
