@@ -118,8 +118,9 @@ TEST(PlayCommandTest, AnInterruptedPlayFinishesItsWav) {
     testing::TempDir dir;
     auto in = dir.Write("LONG.VMR", std::string(20000, '\x55'));  // about 10 s
     const auto out = dir.path() / "out.wav";
+    // A second in: long past the program's start even on a loaded machine, long before the end.
     auto result =
-        RunCommand("timeout --preserve-status -s " + std::string(c.signal) + " 0.5 " + Vocamire() +
+        RunCommand("timeout --preserve-status -s " + std::string(c.signal) + " 1 " + Vocamire() +
                    " play --audio=wav:" + ShellQuote(out.string()) + " " + ShellQuote(in.string()));
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     const std::string wav = ReadFile(out);
