@@ -13,8 +13,8 @@ class Keyboard;
 // n * 8 - 1, both ways), whether the pointer is shown, and press and release counts per
 // button. Fed with the host's mouse actions, which the keyboard files aside as they arrive.
 // Beside that it keeps what a program asked of the driver for the pointer's look and range
-// (limits, pointer shapes, exclusion area, display page, speed), so that a window machine can
-// draw the pointer as asked; a terminal shows its own pointer and only the limits matter.
+// (limits, pointer shapes, exclusion area, display page, mickey ratio), so that a window machine
+// can draw the pointer as asked; a terminal shows its own pointer and only the limits matter.
 // Single-threaded.
 class Mouse {
  public:
@@ -34,7 +34,7 @@ class Mouse {
   // pressed and released within one update reads as held until the next, so that a click
   // quicker than the gap between two looks is still seen once.
   void Update();
-  // Applies one action (Update's step; the headless machine's script uses it too).
+  // Applies one action (Update's step).
   void Apply(const MouseEvent& event);
 
   // kMouseLeft | kMouseRight ...
@@ -75,9 +75,6 @@ class Mouse {
   void TakeMotion(int& horizontalMickeys, int& verticalMickeys);
   // Mickeys per 8 pixels (1 to 32767 each; others are ignored).
   void SetMickeyRatio(int horizontal, int vertical);
-  // The speed above which the driver would double the pointer's motion: kept, no effect here.
-  void SetDoubleSpeedThreshold(int mickeysPerSecond) { doubleSpeedThreshold_ = mickeysPerSecond; }
-  int doubleSpeedThreshold() const { return doubleSpeedThreshold_; }
 
   // Where the pointer is not drawn until the next Show (pixels, both ends included).
   struct Area {
@@ -139,7 +136,6 @@ class Mouse {
   int64_t motionY_ = 0;
   int mickeysX_ = 8;
   int mickeysY_ = 16;
-  int doubleSpeedThreshold_ = 64;
   Area exclusion_;
   TextPointer textPointer_;
   GraphicsPointer graphicsPointer_;
