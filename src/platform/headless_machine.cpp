@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/devices/code_page_437.h"
 #include "platform/host/host_dos_file_system.h"
 
 namespace vocamire {
@@ -31,6 +32,8 @@ HeadlessMachine::HeadlessMachine(Options options)
       keys_(clock_),
       keyboard_(keys_),
       files_(std::move(options.files)),
+      display_(options.adapter),
+      mouse_(keyboard_, options.mousePresent),
       sink_(std::move(options.sink)) {
   if (!files_) files_ = std::make_unique<HostDosFileSystem>(RootDriveOnly());
   for (int port = 1; port <= Digitizer::kPorts; ++port) {
@@ -48,6 +51,101 @@ HeadlessMachine::HeadlessMachine(Options options)
 
 void HeadlessMachine::PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCode) {
   keys_.Add(atNs, KeyEvent{scanCode, charCode, false});
+}
+
+void HeadlessMachine::PressMouseAt(int64_t atNs, int row, int column, uint8_t button) {
+  scriptedButtons_ |= button;
+  keys_.Add(atNs, MouseEvent{MouseEvent::Action::kPress, button, scriptedButtons_, column, row});
+}
+
+void HeadlessMachine::ReleaseMouseAt(int64_t atNs, int row, int column, uint8_t button) {
+  scriptedButtons_ &= static_cast<uint8_t>(~button);
+  keys_.Add(atNs, MouseEvent{MouseEvent::Action::kRelease, button, scriptedButtons_, column, row});
+}
+
+void HeadlessMachine::DragMouseAt(int64_t atNs, int row, int column) {
+  const auto action = scriptedButtons_ != 0 ? MouseEvent::Action::kDrag : MouseEvent::Action::kMove;
+  keys_.Add(atNs, MouseEvent{action, 0, scriptedButtons_, column, row});
+}
+
+void HeadlessMachine::ClickMouseAt(int64_t atNs, int row, int column, uint8_t button,
+                                   int64_t holdNs) {
+  PressMouseAt(atNs, row, column, button);
+  ReleaseMouseAt(atNs + holdNs, row, column, button);
+}
+
+namespace {
+
+// The rectangle's rows and columns kept on the screen.
+struct Rectangle {
+  int top, left, bottom, right;
+};
+Rectangle OnScreen(int top, int left, int bottom, int right) {
+  return {std::max(top, 1), std::max(left, 1), std::min(bottom, Display::kRows),
+          std::min(right, Display::kColumns)};
+}
+
+size_t CellOffset(int row, int column) {
+  return (static_cast<size_t>(row - 1) * Display::kColumns + static_cast<size_t>(column - 1)) * 2;
+}
+
+// The glyphs of one row's cells from left to right.
+std::string RowGlyphs(std::span<const uint8_t> memory, int row, int left, int right) {
+  std::string line;
+  for (int column = left; column <= right; ++column) {
+    AppendCp437AsUtf8(line, memory[CellOffset(row, column)]);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string HeadlessMachine::RowText(int row, int page) const {
+  if (row < 1 || row > Display::kRows) return {};
+  return RowGlyphs(display_.page(page), row, 1, Display::kColumns);
+}
+
+HeadlessMachine::AttributeGrid HeadlessMachine::Attributes(int page) const {
+  AttributeGrid grid{};
+  const auto memory = display_.page(page);
+  for (int row = 1; row <= Display::kRows; ++row) {
+    for (int column = 1; column <= Display::kColumns; ++column) {
+      grid[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] =
+          memory[CellOffset(row, column) + 1];
+    }
+  }
+  return grid;
+}
+
+std::string HeadlessMachine::ScreenText(int top, int left, int bottom, int right, int page) const {
+  const Rectangle area = OnScreen(top, left, bottom, right);
+  const auto memory = display_.page(page);
+  std::string text;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    std::string line = RowGlyphs(memory, row, area.left, area.right);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string HeadlessMachine::AttributeText(int top, int left, int bottom, int right,
+                                           int page) const {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const Rectangle area = OnScreen(top, left, bottom, right);
+  const auto memory = display_.page(page);
+  std::string text;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int column = area.left; column <= area.right; ++column) {
+      const uint8_t attribute = memory[CellOffset(row, column) + 1];
+      if (column > area.left) text += ' ';
+      text += kHex[attribute >> 4];
+      text += kHex[attribute & 0x0F];
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 void HeadlessMachine::Notice(std::string_view text) {

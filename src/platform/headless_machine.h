@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -38,8 +39,9 @@ class ScriptedKeySource final : public KeySource {
 
 // The machine of tests and scripted runs, a pure twin of the real ones: a virtual clock that
 // moves as sound is produced, the speaker recorded as levels, tones and PCM (or written to a
-// WAV file), scripted keys, idle digitizer ports (a test binds its own sources), and whatever
-// file system it is given. Its defaults read nothing from the environment.
+// WAV file), scripted keys and mouse actions, idle digitizer ports (a test binds its own
+// sources), whatever file system it is given, and a display kept in memory that a test reads
+// back as text and attributes. Its defaults read nothing from the environment.
 class HeadlessMachine final : public Machine {
  public:
   struct Options {
@@ -48,6 +50,8 @@ class HeadlessMachine final : public Machine {
     TimeOfDay startTime{12, 0, 0};
     std::unique_ptr<DosFileSystem> files;  // default: the host's files, drive C: only
     std::unique_ptr<AudioSink> sink;       // default: a MemoryAudioSink
+    EmulatedAdapter adapter = EmulatedAdapter::kVga;
+    bool mousePresent = true;
   };
 
   HeadlessMachine();
@@ -66,6 +70,35 @@ class HeadlessMachine final : public Machine {
   // Presses a key at an instant (nanoseconds of the virtual clock).
   void PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCode = 0);
 
+  // Mouse actions at an instant, in 1-based text cells, as a terminal reports them. The script
+  // keeps which buttons are held from one action to the next, so give them in the order they
+  // happen. A click is a press and, holdNs later, the release.
+  void PressMouseAt(int64_t atNs, int row, int column, uint8_t button = kMouseLeft);
+  void ReleaseMouseAt(int64_t atNs, int row, int column, uint8_t button = kMouseLeft);
+  void DragMouseAt(int64_t atNs, int row, int column);  // with the buttons held (a move if none)
+  void ClickMouseAt(int64_t atNs, int row, int column, uint8_t button = kMouseLeft,
+                    int64_t holdNs = 100'000'000);
+
+  // The display read back. Rows and columns are 1-based; every byte is shown as its code page
+  // 437 glyph in UTF-8 (0x00 and 0x20 as a blank).
+  // One row: its 80 glyphs.
+  std::string RowText(int row, int page = 0) const;
+  // The attribute bytes, [row - 1][column - 1].
+  using AttributeGrid = std::array<std::array<uint8_t, Display::kColumns>, Display::kRows>;
+  AttributeGrid Attributes(int page = 0) const;
+  // A snapshot of the rectangle (the whole screen by default): one line per row, ending in
+  // '\n', blanks at the end of a line left out.
+  std::string ScreenText(int page = 0) const {
+    return ScreenText(1, 1, Display::kRows, Display::kColumns, page);
+  }
+  std::string ScreenText(int top, int left, int bottom, int right, int page = 0) const;
+  // The attributes of the rectangle as two hex digits a cell, cells parted by a blank, one
+  // line per row ending in '\n': "1F 1F 07\n".
+  std::string AttributeText(int page = 0) const {
+    return AttributeText(1, 1, Display::kRows, Display::kColumns, page);
+  }
+  std::string AttributeText(int top, int left, int bottom, int right, int page = 0) const;
+
   const std::vector<uint8_t>& levels() const { return levels_; }
   const std::vector<Speaker::ToneSpan>& tones() const { return tones_; }
   // The PCM, when the sink is the default memory recorder (empty otherwise).
@@ -80,7 +113,8 @@ class HeadlessMachine final : public Machine {
   Digitizer digitizer_;
   std::unique_ptr<DosFileSystem> files_;
   Display display_;
-  Mouse mouse_{keyboard_, true};
+  Mouse mouse_;
+  uint8_t scriptedButtons_ = 0;  // held, as the scripted actions so far leave them
   std::unique_ptr<AudioSink> sink_;
   MemoryAudioSink* memorySink_ = nullptr;
   std::unique_ptr<Speaker> speaker_;

@@ -55,10 +55,10 @@ void Display::SetCursor(int page, int row, int column) {
   cursors_[static_cast<size_t>(page)] = {row, column};
 }
 
-void Display::SetVideoMode(int mode) {
+void Display::SetVideoMode(int mode, bool clear) {
   videoMode_ = mode;
   // A cleared text page is blanks in light grey on black.
-  for (size_t i = 0; i < memory_.size(); i += 2) {
+  for (size_t i = 0; clear && i < memory_.size(); i += 2) {
     memory_[i] = ' ';
     memory_[i + 1] = 0x07;
   }

@@ -69,8 +69,9 @@ class Display {
   bool cursorHidden() const { return (cursorShape_ & 0x2000) != 0; }
 
   int videoMode() const { return videoMode_; }
-  // Setting a text mode clears the text memory and puts the cursor home, as the BIOS does.
-  void SetVideoMode(int mode);
+  // Setting a text mode clears the text memory and puts the cursor home, as the BIOS does;
+  // with clear false (the BIOS's "keep memory" bit 7) the memory is left as it is.
+  void SetVideoMode(int mode, bool clear = true);
 
  private:
   EmulatedAdapter adapter_;

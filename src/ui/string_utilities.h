@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vocamire {
+
+// The 1-based position of the last occurrence of pattern in text that starts within the first
+// text.size() - (skip - 1) characters (skip 1 or less: the whole text), or 0 when there is
+// none, the pattern is empty, or the pattern is longer than that part. Bytes are compared as
+// they are (code page 437; no case folding).
+int FindLast(std::string_view text, std::string_view pattern, int skip);
+
+// Replaces every byte from in text by the byte to.
+void ReplaceChar(std::string& text, char from, char to);
+
+}  // namespace vocamire
