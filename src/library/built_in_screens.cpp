@@ -54,7 +54,8 @@ ScreenImage PromptFrame() {
   for (size_t r = 1; r <= 2; ++r) {
     for (size_t c = 1; c + 1 < kWidth; ++c) image.attributes[r * kWidth + c] = 1;
   }
-  for (size_t c = 1; c < kTextColumn; ++c) image.attributes[3 * kWidth + c] = 1;
+  // The nine blanks before the text.
+  for (size_t c = 1; c + 1 < kTextColumn; ++c) image.attributes[3 * kWidth + c] = 1;
   // The letters inside the angle brackets: Y, N and Esc.
   bool inside = false;
   for (size_t i = 0; i < kText.size(); ++i) {
