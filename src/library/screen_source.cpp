@@ -372,33 +372,26 @@ class Reader {
                          std::to_string(image.height) + " " + std::string(section) + " rows");
       }
       const Line& line = lines_[next_++];
-      if (line.badAt == 0) return FailBadUtf8(line);
+      if (line.badAt != std::u32string::npos) return FailBadUtf8(line);
       if (line.text.empty() || line.text[0] != kGridBar) {
         return Fail(line, 0, rowName + " starts with " + std::string(1, kGridBar));
       }
-      const size_t wanted = image.width * cellWidth;
-      const size_t available = line.text.size() - 1;  // cells after the opening bar
-      if (available < wanted) {
-        if (line.badAt != std::u32string::npos) return FailBadUtf8(line);
-        return Fail(line, line.text.size(),
-                    rowName + " ends after " + std::to_string(available / cellWidth) +
-                        " cells; the size says " + std::to_string(image.width));
+      // Blanks after the closing bar are left out: an editor may add them.
+      size_t end = line.text.size();
+      while (end > 1 && IsBlank(line.text[end - 1])) --end;
+      if (end < 2 || line.text[end - 1] != kGridBar) {
+        return Fail(line, end, rowName + " ends without its closing " + std::string(1, kGridBar));
+      }
+      const size_t inside = end - 2;
+      if (inside != image.width * cellWidth) {
+        const std::string count = cellWidth == 1 ? std::to_string(inside) + " cells"
+                                                 : std::to_string(inside) + " hex digits";
+        return Fail(line, end - 1,
+                    rowName + " has " + count + " between its bars; the size says " +
+                        std::to_string(image.width) + " cells");
       }
       for (size_t c = 0; c < image.width; ++c) {
-        const size_t at = 1 + c * cellWidth;
-        if (!decode(line, at)) return false;
-      }
-      const size_t close = 1 + wanted;
-      if (close >= line.text.size() || line.text[close] != kGridBar) {
-        if (line.badAt == close) return FailBadUtf8(line);
-        return Fail(line, close,
-                    rowName + " has more than the " + std::to_string(image.width) +
-                        " cells the size says (or lacks its closing " + std::string(1, kGridBar) +
-                        ")");
-      }
-      if (line.badAt != std::u32string::npos) return FailBadUtf8(line);
-      if (!Trimmed(std::u32string_view(line.text).substr(close + 1)).empty()) {
-        return Fail(line, close + 1, "nothing follows a grid row's closing bar");
+        if (!decode(line, 1 + c * cellWidth)) return false;
       }
     }
     return true;
