@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "library/library_format.h"
 #include "library/library_status.h"
 #include "platform/devices/code_page_437.h"
 
@@ -271,7 +272,7 @@ class Reader {
       if (!byte) return Fail(line, i, Describe(text[i]) + " is not a code page 437 character");
       bytes += static_cast<char>(*byte);
     }
-    if (bytes.empty() || bytes.size() > 40) {
+    if (!ValidNameLength(bytes)) {
       return Fail(line, at, "a name is 1 to 40 characters, not " + std::to_string(bytes.size()));
     }
     name = std::move(bytes);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -49,8 +50,9 @@ std::string Help() {
          "  colours                 then the rows of colour numbers: 1 to 9, A to K (10 to 20)\n"
          "  (or attributes)         or, without a table, of attributes in hex pairs\n"
          "  payload                 optional, written by extract: a library's exact bytes\n"
-         "Blank lines and lines starting with # are left out. content/screens/README.md tells\n"
-         "more. A source with an error is named with its line and column.\n"
+         "Outside the grids, blank lines and lines starting with # are left out. The format's\n"
+         "whole description is content/screens/README.md in the sources. An error in a source\n"
+         "is named as FILE:LINE:COLUMN.\n"
          "\n"
          "Exit codes: 0 done, 1 a file is missing, damaged or wrong, 2 wrong arguments.\n";
 }
@@ -80,6 +82,58 @@ bool ReadHostFile(ToolContext& context, HostDosFileSystem& files, const std::str
   return true;
 }
 
+std::string_view TrimmedLine(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  return line;
+}
+
+// The sources LIST.txt names, in its order: each must be one of found (file names of the
+// folder, any case), once, and every one of found must be named. False when it has said why.
+bool ListedSources(ToolContext& context, HostDosFileSystem& files, const std::filesystem::path& dir,
+                   const std::vector<std::string>& found, std::vector<std::string>& sources) {
+  const std::string listName = (dir / kListFile).string();
+  std::vector<uint8_t> bytes;
+  if (!ReadHostFile(context, files, listName, bytes)) return false;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<bool> listed(found.size(), false);
+  for (size_t number = 1; !text.empty(); ++number) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = TrimmedLine(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = listName + ":" + std::to_string(number) + ": ";
+    if (line.find_first_of("/\\") != std::string_view::npos || line == "." || line == "..") {
+      Failure(context, kName, where + "a source is named without a folder");
+      return false;
+    }
+    const std::string file = std::string(line) + std::string(kSourceExtension);
+    const auto it = std::find_if(found.begin(), found.end(),
+                                 [&](const std::string& name) { return SameLetters(name, file); });
+    if (it == found.end()) {
+      Failure(context, kName, where + "there is no " + (dir / file).string());
+      return false;
+    }
+    const auto index = static_cast<size_t>(it - found.begin());
+    if (listed[index]) {
+      Failure(context, kName, where + std::string(line) + " is listed twice");
+      return false;
+    }
+    listed[index] = true;
+    sources.push_back((dir / *it).string());
+  }
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (!listed[i]) {
+      Failure(context, kName,
+              (dir / found[i]).string() + " is not in " + listName + ": list it or remove it");
+      return false;
+    }
+  }
+  return true;
+}
+
 // The sources of a folder, in build order; false when it has said why not.
 bool ListSources(ToolContext& context, HostDosFileSystem& files, const std::string& folder,
                  std::vector<std::string>& sources) {
@@ -100,49 +154,10 @@ bool ListSources(ToolContext& context, HostDosFileSystem& files, const std::stri
     return false;
   }
   std::sort(found.begin(), found.end());
-  if (!std::filesystem::exists(dir / kListFile, error)) {
-    for (const std::string& name : found) sources.push_back((dir / name).string());
+  if (std::filesystem::exists(dir / kListFile, error)) {
+    if (!ListedSources(context, files, dir, found, sources)) return false;
   } else {
-    const std::string listName = (dir / kListFile).string();
-    std::vector<uint8_t> bytes;
-    if (!ReadHostFile(context, files, listName, bytes)) return false;
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::vector<bool> listed(found.size(), false);
-    for (size_t number = 1; !text.empty(); ++number) {
-      const size_t end = std::min(text.find('\n'), text.size());
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(std::min(end + 1, text.size()));
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-        line.remove_suffix(1);
-      }
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-      if (line.empty() || line.front() == '#') continue;
-      const std::string where = listName + ":" + std::to_string(number) + ": ";
-      if (line.find_first_of("/\\") != std::string_view::npos || line == "." || line == "..") {
-        Failure(context, kName, where + "a source is named without a folder");
-        return false;
-      }
-      const std::string file = std::string(line) + std::string(kSourceExtension);
-      auto it = std::find_if(found.begin(), found.end(),
-                             [&](const std::string& name) { return SameLetters(name, file); });
-      if (it == found.end()) {
-        Failure(context, kName, where + "there is no " + (dir / file).string());
-        return false;
-      }
-      if (listed[static_cast<size_t>(it - found.begin())]) {
-        Failure(context, kName, where + std::string(line) + " is listed twice");
-        return false;
-      }
-      listed[static_cast<size_t>(it - found.begin())] = true;
-      sources.push_back((dir / *it).string());
-    }
-    for (size_t i = 0; i < found.size(); ++i) {
-      if (!listed[i]) {
-        Failure(context, kName,
-                (dir / found[i]).string() + " is not in " + listName + ": list it or remove it");
-        return false;
-      }
-    }
+    for (const std::string& name : found) sources.push_back((dir / name).string());
   }
   if (sources.empty()) {
     Failure(context, kName, folder + " holds no screen sources (*.scr)");

@@ -95,8 +95,14 @@ bool CheckEntry(ToolContext& context, HostDosFileSystem& files, const Shown& sho
                 ", not a screen");
     return false;
   }
-  std::vector<uint8_t> payload(entry.recordLength < 3 ? 0 : entry.recordLength - 3);
-  if (payload.size() <= screen_image::kMaxPayloadBytes) library.ReadFromLibrary(payload, status);
+  // A record's length comes from the file: nothing is read or allocated past a payload's most.
+  std::vector<uint8_t> payload;
+  if (entry.recordLength < 3 || entry.recordLength - 3 > screen_image::kMaxPayloadBytes) {
+    status = library_status::kDataError;
+  } else {
+    payload.resize(entry.recordLength - 3);
+    library.ReadFromLibrary(payload, status);
+  }
   ScreenImage image;
   if (status == kStatusOk) status = DecodeScreenImage(payload, image);
   if (status != kStatusOk) {
