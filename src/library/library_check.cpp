@@ -3,13 +3,14 @@
 #include <string>
 
 #include "library/codec.h"
+#include "library/screen_image.h"
 
 namespace vocamire {
 namespace {
 
-constexpr size_t kScreenCells = 2452;
-constexpr size_t kScreenGeometryBytes = 5;
-constexpr size_t kColourTableBytes = 20;
+using screen_image::kCellBufferCells;
+using screen_image::kColourTableEntries;
+using screen_image::kHeadBytes;
 
 std::string Quoted(const LibraryEntry& entry) { return "entry \"" + entry.name + "\": "; }
 
@@ -68,10 +69,10 @@ void CheckScreen(std::span<const uint8_t> file, const LibraryEntry& entry,
   using namespace library_format;
   const auto payloadAt = static_cast<uint32_t>(entry.recordOffset + kRecordHeadBytes);
   const size_t payloadBytes = entry.recordLength < 3 ? 0 : entry.recordLength - 3;
-  if (payloadBytes > kMaxScreenPayloadBytes) {
+  if (payloadBytes > screen_image::kMaxPayloadBytes) {
     faults.push_back({payloadAt, Quoted(entry) + "screen payload of " +
                                      std::to_string(payloadBytes) + " bytes is over " +
-                                     std::to_string(kMaxScreenPayloadBytes)});
+                                     std::to_string(screen_image::kMaxPayloadBytes)});
     return;
   }
   if (file.size() - payloadAt < payloadBytes) {
@@ -80,20 +81,20 @@ void CheckScreen(std::span<const uint8_t> file, const LibraryEntry& entry,
     return;
   }
   std::span<const uint8_t> payload = file.subspan(payloadAt, payloadBytes);
-  if (payload.size() < kScreenGeometryBytes ||
-      (payload[4] != 0 && payload.size() < kScreenGeometryBytes + kColourTableBytes)) {
+  if (payload.size() < kHeadBytes ||
+      (payload[4] != 0 && payload.size() < kHeadBytes + kColourTableEntries)) {
     faults.push_back({payloadAt, Quoted(entry) + "screen head cut short"});
     return;
   }
   const size_t cells = static_cast<size_t>(payload[2]) * payload[3];
-  if (cells > kScreenCells) {
+  if (cells > kCellBufferCells) {
     faults.push_back({payloadAt, Quoted(entry) + "screen of " + std::to_string(payload[2]) + " x " +
                                      std::to_string(payload[3]) + " cells is over " +
-                                     std::to_string(kScreenCells)});
+                                     std::to_string(kCellBufferCells)});
     return;
   }
   std::span<const uint8_t> block =
-      payload.subspan(kScreenGeometryBytes + (payload[4] != 0 ? kColourTableBytes : 0));
+      payload.subspan(kHeadBytes + (payload[4] != 0 ? kColourTableEntries : 0));
   const char* const blockNames[] = {"character", "attribute"};
   for (size_t start = 0; start < 2; ++start) {
     const auto blockAt = static_cast<uint32_t>(payloadAt + (block.data() - payload.data()));
@@ -106,6 +107,17 @@ void CheckScreen(std::span<const uint8_t> file, const LibraryEntry& entry,
     }
     if (end == ExpandEnd::kDestinationFull || produced != cells) {
       faults.push_back({blockAt, what + "does not expand to " + std::to_string(cells) + " cells"});
+      return;
+    }
+  }
+  // With a table every attribute byte is a colour number the table turns into an attribute.
+  for (size_t i = 0; payload[4] != 0 && i < cells; ++i) {
+    const uint8_t number = buffer[2 * i + 1];
+    if (number < 1 || number > kColourTableEntries) {
+      faults.push_back({payloadAt, Quoted(entry) + "colour number " + std::to_string(number) +
+                                       " at row " + std::to_string(i / payload[2] + 1) +
+                                       ", column " + std::to_string(i % payload[2] + 1) +
+                                       " is not one of the table's 1 to 20"});
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "library/codec.h"
@@ -40,5 +41,34 @@ struct SoundEntryEdit {
 void AddSoundEntry(DosFileSystem& files, std::string_view path, std::string_view name,
                    std::span<const uint8_t> sound, SameNameEntry sameName, Status& status,
                    SoundEntryEdit* edit = nullptr);
+
+// One screen for AddScreenEntries: the entry name and the image's stored form (screen_image.h).
+struct ScreenEntryToAdd {
+  std::string_view name;
+  std::span<const uint8_t> payload;
+};
+
+// What AddScreenEntries found beside its status.
+struct ScreenEntriesEdit {
+  bool libraryRead = false;  // the library was read whole: a later DOS error came from the write
+  bool created = false;      // there was no library at path: a new one holds the screens
+  size_t replaced = 0;       // screens that replaced an entry of their name in its place
+  LibraryFault fault;        // for kNotOpen and kDamaged: the first problem found
+  // For a refusal of one screen (kBadName, kNameControlByte, kDataError, kDuplicateName,
+  // kWrongKind): its name, upper-cased.
+  std::string entryName;
+};
+
+// Puts the screens into the library at path (a DOS path) in one rewrite, each in the place of
+// the first entry of its name, which must be a screen too, or else, in their order, at the
+// end; a library that does not exist is created with them. As AddSoundEntry, the library is
+// read, checked, rebuilt and replaced under its lock, and on any failure left as it was.
+// status: 0; kBadName or kNameControlByte for a name; kDataError for a payload that is not a
+// whole image (over 8000 bytes, or its blocks do not expand to its cells); kDuplicateName when
+// two of the screens have one name; kWrongKind when the library's entry of a screen's name is
+// a sound; kNotOpen, kDamaged, kLibraryFull and 256 + a DOS error as for AddSoundEntry.
+void AddScreenEntries(DosFileSystem& files, std::string_view path,
+                      std::span<const ScreenEntryToAdd> screens, Status& status,
+                      ScreenEntriesEdit* edit = nullptr);
 
 }  // namespace vocamire

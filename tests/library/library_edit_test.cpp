@@ -8,9 +8,11 @@
 #include "library/library_builder.h"
 #include "library/library_check.h"
 #include "library/library_status.h"
+#include "library/screen_image.h"
 #include "library/sound_library.h"
 #include "library/status_words.h"
 #include "library_test_files.h"
+#include "screen_test_helpers.h"
 
 namespace vocamire {
 namespace {
@@ -162,6 +164,105 @@ TEST_F(LibraryEditTest, ReadAndWriteFailuresSayWhereTheyHappened) {
   EXPECT_TRUE(edit_.libraryRead);
   EXPECT_EQ(Library(), good);
   EXPECT_EQ(files_.Get("C:\\T.$$$"), nullptr);
+}
+
+// Screens for AddScreenEntries: a payload each, kept alive beside the names.
+class ScreenEditTest : public ::testing::Test {
+ protected:
+  Status Add(const std::vector<std::pair<std::string, Bytes>>& screens) {
+    std::vector<ScreenEntryToAdd> added;
+    for (const auto& [name, payload] : screens) added.push_back({name, payload});
+    Status status = -100;
+    AddScreenEntries(files_, kPath, added, status, &edit_);
+    return status;
+  }
+  Bytes Library() const { return *files_.Get(kPath); }
+  static Bytes Screen(const std::string& text) {
+    return testing::Stored(testing::ImageOf(2, 2, {text}, 0x1F));
+  }
+  // The payload of the entry at index in the library.
+  Bytes PayloadOf(size_t index) const {
+    const Bytes library = Library();
+    const LibraryEntry entry = WalkLibrary(library).entries.at(index);
+    const auto at = library.begin() + entry.recordOffset + library_format::kRecordHeadBytes;
+    return Bytes(at, at + entry.recordLength - 3);
+  }
+
+  testing::MemoryFileSystem files_;
+  ScreenEntriesEdit edit_;
+};
+
+TEST_F(ScreenEditTest, CreatesAMissingLibraryWithTheScreensInTheirOrder) {
+  ASSERT_EQ(Add({{"Copyright", Screen("one")}, {"MainMenu", Screen("two")}}), kStatusOk);
+  EXPECT_TRUE(edit_.created);
+  EXPECT_FALSE(edit_.libraryRead);
+  LibraryBuilder expected;
+  expected.AddRecord("COPYRIGHT", testing::RawRecord(0, Screen("one")));
+  expected.AddRecord("MAINMENU", testing::RawRecord(0, Screen("two")));
+  EXPECT_EQ(Library(), expected.Build());
+  EXPECT_TRUE(CheckLibrary(Library()).empty());
+}
+
+// A screen takes the place of the screen of its name; sounds and other screens stay as
+// they were, new screens go at the end.
+TEST_F(ScreenEditTest, ReplacesScreensInTheirPlaceAndKeepsEverythingElse) {
+  files_.Put(kPath, testing::ThreeEntryLibrary());  // HELLO, WORLD (sounds), TITLE (screen)
+  ASSERT_EQ(Add({{"NEW", Screen("new")}, {"title", Screen("title")}}), kStatusOk);
+  EXPECT_FALSE(edit_.created);
+  EXPECT_EQ(edit_.replaced, 1u);
+  const Bytes old = testing::ThreeEntryLibrary();
+  LibraryBuilder expected;
+  const std::vector<LibraryEntry> entries = WalkLibrary(old).entries;
+  for (size_t i = 0; i < 2; ++i) {
+    expected.AddRecord(
+        entries[i].name,
+        std::span(old).subspan(entries[i].recordOffset, 4 + size_t{entries[i].recordLength}));
+  }
+  expected.AddRecord("TITLE", testing::RawRecord(0, Screen("title")));
+  expected.AddRecord("NEW", testing::RawRecord(0, Screen("new")));
+  EXPECT_EQ(Library(), expected.Build());
+  EXPECT_EQ(PayloadOf(2), Screen("title"));
+}
+
+TEST_F(ScreenEditTest, RefusesAndLeavesTheLibraryAsItWas) {
+  Bytes broken = Screen("xy");
+  broken.pop_back();
+  Bytes over = Screen("xy");
+  over.resize(8001, 0);
+  struct Case {
+    std::string what;
+    std::vector<std::pair<std::string, Bytes>> screens;
+    Status expected;
+    std::string entryName;
+  };
+  const Case cases[] = {
+      {"an empty name", {{"", Screen("a")}}, library_status::kBadName, ""},
+      {"a control byte",
+       {{"OK", Screen("a")}, {"A\x1B", Screen("a")}},
+       library_status::kNameControlByte,
+       "A\x1B"},
+      {"a payload cut short", {{"CUT", broken}}, library_status::kDataError, "CUT"},
+      {"a payload over 8000 bytes", {{"BIG", over}}, library_status::kDataError, "BIG"},
+      {"one name twice",
+       {{"Same", Screen("a")}, {"SAME", Screen("b")}},
+       library_status::kDuplicateName,
+       "SAME"},
+      {"the name of a sound",
+       {{"ok", Screen("a")}, {"World", Screen("b")}},
+       library_status::kWrongKind,
+       "WORLD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_.Put(kPath, testing::ThreeEntryLibrary());
+    EXPECT_EQ(Add(c.screens), c.expected) << DescribeStatus(c.expected);
+    EXPECT_EQ(edit_.entryName, c.entryName);
+    EXPECT_EQ(Library(), testing::ThreeEntryLibrary());
+    EXPECT_EQ(files_.Get("C:\\T.$$$"), nullptr);
+  }
+  files_.Put(kPath, testing::Text("not a library at all"));
+  EXPECT_EQ(Add({{"A", Screen("a")}}), library_status::kNotOpen);
+  EXPECT_EQ(Library(), testing::Text("not a library at all"));
 }
 
 }  // namespace

@@ -241,6 +241,33 @@ TEST(LibraryFormatTest, CheckNamesEachDamageWithItsOffset) {
   }
 }
 
+// With a table every attribute byte must be one of its colour numbers.
+TEST(LibraryFormatTest, CheckNamesAColourNumberNoTableHas) {
+  struct Case {
+    Bytes numbers;
+    std::string says;  // empty: whole
+  };
+  const Case cases[] = {{{1, 20}, ""},
+                        {{1, 21}, "colour number 21 at row 1, column 2"},
+                        {{0, 5}, "colour number 0 at row 1, column 1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Bytes payload = {1, 1, 2, 1, 1};
+    payload.insert(payload.end(), 20, 0x1F);
+    payload.insert(payload.end(), {0, 2, 0, 'H', 'i', 0, 2, 0, c.numbers[0], c.numbers[1]});
+    LibraryBuilder builder;
+    builder.AddRecord("COLOURS", testing::RawRecord(0, payload));
+    std::vector<LibraryFault> faults = CheckLibrary(builder.Build());
+    if (c.says.empty()) {
+      EXPECT_TRUE(faults.empty());
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].what.find(c.says), std::string::npos) << faults[0].what;
+    EXPECT_EQ(faults[0].offset, 22u + 7);
+  }
+}
+
 TEST(LibraryFormatTest, EmptyLibrariesAreWhole) {
   Bytes empty = LibraryBuilder().Build();
   EXPECT_TRUE(CheckLibrary(empty).empty());

@@ -21,6 +21,8 @@ extern const Command kPlayCommand;
 extern const Command kExportCommand;
 extern const Command kImportCommand;
 extern const Command kLibCommand;
+extern const Command kScreensCommand;
+extern const Command kShowCommand;
 
 // Prints "vocamire NAME: reason" and the usage lines to err; returns 2.
 int UsageError(ToolContext& context, std::string_view command, std::string_view reason,

@@ -28,6 +28,9 @@ struct ToolContext {
   std::ostream& err;
   bool errIsTerminal = false;  // progress lines only then
   MachineFactory makeMachine;
+  // The machine of the commands that draw on the text screen (show): one that presents the
+  // display in the terminal. When not set, makeMachine's machine is used.
+  MachineFactory makeScreenMachine = {};
 };
 
 // The vocamire tool: args excludes the program's name. Returns the exit code: 0 done, 1 a

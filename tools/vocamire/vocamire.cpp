@@ -14,7 +14,8 @@ constexpr std::string_view kUsage =
     "Usage: vocamire COMMAND [ARGS...]\n"
     "       vocamire help COMMAND\n";
 
-const Command* const kCommands[] = {&kPlayCommand, &kExportCommand, &kImportCommand, &kLibCommand};
+const Command* const kCommands[] = {&kPlayCommand, &kExportCommand,  &kImportCommand,
+                                    &kLibCommand,  &kScreensCommand, &kShowCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {
