@@ -21,10 +21,43 @@ bool Keyboard::FileAside(const InputEvent& event) {
   return true;
 }
 
+namespace {
+
+constexpr uint16_t kModifierBits = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld | kAltHeld;
+constexpr uint16_t kInsertLock = 0x80;
+constexpr uint8_t kScanInsert = 0x52;
+
+// Shift, Ctrl, Alt and the locks: the BIOS keeps them in its flags, never in its buffer.
+bool IsShiftKey(uint8_t scanCode) {
+  switch (scanCode) {
+    case 0x1D:
+    case 0x2A:
+    case 0x36:
+    case 0x38:
+    case 0x3A:
+    case 0x45:
+    case 0x46:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void Keyboard::NoteShiftState(const KeyEvent& key) {
+  // A host reports the modifiers with each key: the flags follow the latest.
+  shiftState =
+      static_cast<uint16_t>((shiftState & ~kModifierBits) | (key.shiftFlags & kModifierBits));
+  if (!key.released && key.scanCode == kScanInsert && key.charCode == 0) shiftState ^= kInsertLock;
+}
+
 void Keyboard::Pump() {
   InputEvent event;
   while (source_.Next(event)) {
-    if (FileAside(event) || event.key.released) continue;
+    if (FileAside(event)) continue;
+    NoteShiftState(event.key);
+    if (event.key.released || IsShiftKey(event.key.scanCode)) continue;
     // A full BIOS buffer drops the key (the PC beeps; we stay quiet).
     if (buffer_.size() < kBufferCapacity) buffer_.push_back(event.key);
   }
@@ -60,6 +93,7 @@ bool Keyboard::NextHostEvent(InputEvent& event) {
       continue;
     }
     if (event.kind == InputEvent::Kind::kInterrupt) FileAside(event);
+    if (event.kind == InputEvent::Kind::kKey) NoteShiftState(event.key);
     return true;
   }
   return false;
