@@ -1,5 +1,7 @@
 #include "platform/host/terminal_frame.h"
 
+#include <algorithm>
+
 #include "platform/devices/code_page_437.h"
 
 namespace vocamire {
