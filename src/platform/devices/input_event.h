@@ -20,6 +20,23 @@ struct KeyEvent {
   uint8_t shiftFlags = 0;  // kLeftShiftHeld | kCtrlHeld ...: what was held with the key
 };
 
+// Shift, Ctrl, Alt and the three locks, by their set-1 make codes: the BIOS keeps these in
+// its shift flags, never in its buffer.
+inline bool IsShiftKey(uint8_t scanCode) {
+  switch (scanCode) {
+    case 0x1D:  // Ctrl
+    case 0x2A:  // left Shift
+    case 0x36:  // right Shift
+    case 0x38:  // Alt
+    case 0x3A:  // Caps Lock
+    case 0x45:  // Num Lock
+    case 0x46:  // Scroll Lock
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Mouse buttons as the mouse driver numbers them in its button-state word.
 inline constexpr uint8_t kMouseLeft = 0x01;
 inline constexpr uint8_t kMouseRight = 0x02;

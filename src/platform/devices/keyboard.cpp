@@ -27,22 +27,6 @@ constexpr uint16_t kModifierBits = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld 
 constexpr uint16_t kInsertLock = 0x80;
 constexpr uint8_t kScanInsert = 0x52;
 
-// Shift, Ctrl, Alt and the locks: the BIOS keeps them in its flags, never in its buffer.
-bool IsShiftKey(uint8_t scanCode) {
-  switch (scanCode) {
-    case 0x1D:
-    case 0x2A:
-    case 0x36:
-    case 0x38:
-    case 0x3A:
-    case 0x45:
-    case 0x46:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void Keyboard::NoteShiftState(const KeyEvent& key) {

@@ -110,12 +110,6 @@ constexpr SpecialKey kSpecialKeys[] = {
     {kScanF12, 0x8600, 0x8800, 0x8A00, 0x8C00, kScanF12},
 };
 
-// Shift, Ctrl, Alt and the locks: the BIOS keeps them out of its buffer and in its flags.
-bool IsShiftKey(uint8_t key) {
-  return key == kScanLeftShift || key == kScanRightShift || key == kScanCtrl || key == kScanAlt ||
-         key == kScanCapsLock || key == kScanNumLock || key == kScanScrollLock;
-}
-
 uint8_t ShiftFlags(int modifiers) {
   return static_cast<uint8_t>(((modifiers & kShift) ? kLeftShiftHeld : 0) |
                               ((modifiers & kCtrl) ? kCtrlHeld : 0) |
@@ -324,8 +318,7 @@ bool CodepointKey(int code, int shifted, int base, int modifiers, int text, bool
   if (code < 0x80) {
     const AsciiKey* key = code > 0x20 ? TypingKey(code) : nullptr;
     // The scan code is the key's place on the PC layout, the character the user's layout's.
-    const AsciiKey* place = base > 0x20 && base < 0x7F ? TypingKey(base) : key;
-    if (place == nullptr) place = key;
+    const AsciiKey* place = key != nullptr && base > 0x20 && base < 0x7F ? TypingKey(base) : key;
     if (release) {
       KeyEvent plain;
       if (key == nullptr && !ByteKey(static_cast<uint8_t>(code), 0, plain)) return false;
