@@ -23,7 +23,12 @@ constexpr int64_t kLongAfterNs = 1'000'000'000'000;
 
 void Check(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::kKey) {
-    if (event.key.scanCode == 0 || event.key.released) std::abort();
+    // Scan code 0 only for a typed character of code page 437, as Alt+keypad gives it.
+    const bool typed =
+        event.key.charCode >= 0x80 || event.key.charCode == 0x14 || event.key.charCode == 0x15;
+    if (event.key.scanCode == 0 && (!typed || event.key.released)) std::abort();
+    if (event.key.released && event.key.charCode != 0) std::abort();
+    if ((event.key.shiftFlags & ~0x0F) != 0) std::abort();
     return;
   }
   if (event.kind != InputEvent::Kind::kMouse) std::abort();  // the decoder never interrupts
@@ -54,6 +59,7 @@ void Take(const std::vector<InputEvent>& events, std::vector<InputEvent>* all) {
 
 bool Same(const InputEvent& a, const InputEvent& b) {
   return a.kind == b.kind && a.key.scanCode == b.key.scanCode && a.key.charCode == b.key.charCode &&
+         a.key.released == b.key.released && a.key.shiftFlags == b.key.shiftFlags &&
          a.mouse == b.mouse;
 }
 

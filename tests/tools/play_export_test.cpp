@@ -118,10 +118,16 @@ TEST(PlayCommandTest, AnInterruptedPlayFinishesItsWav) {
     testing::TempDir dir;
     auto in = dir.Write("LONG.VMR", std::string(20000, '\x55'));  // about 10 s
     const auto out = dir.path() / "out.wav";
-    // A second in: long past the program's start even on a loaded machine, long before the end.
-    auto result =
-        RunCommand("timeout --preserve-status -s " + std::string(c.signal) + " 1 " + Vocamire() +
-                   " play --audio=wav:" + ShellQuote(out.string()) + " " + ShellQuote(in.string()));
+    // The signal comes once the output has been started (its temporary file is there) and a
+    // little has been played: whatever the machine's load, the program is running by then.
+    const std::string script =
+        // A shell starts background jobs with SIGINT ignored: env gives it back its default.
+        "cd " + ShellQuote(dir.path().string()) + "; env --default-signal=INT " + Vocamire() +
+        " play --audio=wav:out.wav LONG.VMR & pid=$!; "
+        "for i in $(seq 200); do [ \"$(ls -A | grep -v LONG.VMR)\" ] && break; sleep 0.05; done; "
+        "sleep 0.3; kill -" +
+        std::string(c.signal) + " $pid; wait $pid";
+    auto result = RunCommand(script);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     const std::string wav = ReadFile(out);
     ASSERT_GT(wav.size(), 44u + 2 * 4800);  // a tenth of a second at least

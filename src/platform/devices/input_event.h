@@ -4,13 +4,38 @@
 
 namespace vocamire {
 
-// One keyboard event as the PC would see it: the set-1 scan code of the key and the character
-// the BIOS would give for it (0 for keys without one).
+// The bits of the BIOS shift state that a host reports with a key: the modifiers held.
+inline constexpr uint8_t kRightShiftHeld = 0x01;
+inline constexpr uint8_t kLeftShiftHeld = 0x02;
+inline constexpr uint8_t kCtrlHeld = 0x04;
+inline constexpr uint8_t kAltHeld = 0x08;
+
+// One keyboard event as the PC would see it: the scan code and the character the BIOS keyboard
+// service gives for the key with the modifiers held (0 for keys without one; Ctrl+Left is 0x73,
+// F12 0x86, Alt+X 0x2D with character 0). A release carries the key's own set-1 code.
 struct KeyEvent {
   uint8_t scanCode = 0;
   uint8_t charCode = 0;
-  bool released = false;  // a release; a terminal never reports these
+  bool released = false;   // a release: only the window and some terminals report these
+  uint8_t shiftFlags = 0;  // kLeftShiftHeld | kCtrlHeld ...: what was held with the key
 };
+
+// Shift, Ctrl, Alt and the three locks, by their set-1 make codes: the BIOS keeps these in
+// its shift flags, never in its buffer.
+inline bool IsShiftKey(uint8_t scanCode) {
+  switch (scanCode) {
+    case 0x1D:  // Ctrl
+    case 0x2A:  // left Shift
+    case 0x36:  // right Shift
+    case 0x38:  // Alt
+    case 0x3A:  // Caps Lock
+    case 0x45:  // Num Lock
+    case 0x46:  // Scroll Lock
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Mouse buttons as the mouse driver numbers them in its button-state word.
 inline constexpr uint8_t kMouseLeft = 0x01;

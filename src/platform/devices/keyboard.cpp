@@ -21,13 +21,29 @@ bool Keyboard::FileAside(const InputEvent& event) {
   return true;
 }
 
+namespace {
+
+constexpr uint16_t kModifierBits = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld | kAltHeld;
+constexpr uint16_t kInsertLock = 0x80;
+constexpr uint8_t kScanInsert = 0x52;
+
+}  // namespace
+
+void Keyboard::NoteShiftState(const KeyEvent& key) {
+  // A host reports the modifiers with each key: the flags follow the latest.
+  shiftState =
+      static_cast<uint16_t>((shiftState & ~kModifierBits) | (key.shiftFlags & kModifierBits));
+  if (!key.released && key.scanCode == kScanInsert && key.charCode == 0) shiftState ^= kInsertLock;
+}
+
 bool Keyboard::Pump() {
   bool sawKey = false;
   InputEvent event;
   while (source_.Next(event)) {
     if (FileAside(event)) continue;
     sawKey = true;
-    if (event.key.released) continue;
+    NoteShiftState(event.key);
+    if (event.key.released || IsShiftKey(event.key.scanCode)) continue;
     // A full BIOS buffer drops the key (the PC beeps; we stay quiet).
     if (buffer_.size() < kBufferCapacity) buffer_.push_back(event.key);
   }
@@ -64,6 +80,7 @@ bool Keyboard::NextHostEvent(InputEvent& event) {
       continue;
     }
     if (event.kind == InputEvent::Kind::kInterrupt) FileAside(event);
+    if (event.kind == InputEvent::Kind::kKey) NoteShiftState(event.key);
     return true;
   }
   return false;

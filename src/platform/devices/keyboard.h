@@ -37,9 +37,11 @@ class Keyboard {
   explicit Keyboard(KeySource& source) : source_(source) {}
 
   // Moves every waiting host event where it belongs, as the BIOS keyboard interrupt would:
-  // key presses into the buffer (releases reach nothing but the key-stop handler), mouse
-  // actions into the mouse queue; an interruption is kept. True when a key event (a press or
-  // a release) came: what the recording engine's key handler watches for.
+  // key presses into the buffer (releases, and Shift, Ctrl, Alt and the locks, reach nothing
+  // but the key-stop handler), mouse actions into the mouse queue; an interruption is kept.
+  // Each key sets the modifier bits of shiftState to those held with it, and Insert toggles
+  // the Insert lock. True when a key event (a press or a release) came: what the recording
+  // engine's key handler watches for.
   bool Pump();
   bool HasKey();       // Pump, then: is a key waiting?
   KeyEvent PeekKey();  // the waiting key, left in the buffer (zeros when none)
@@ -68,6 +70,7 @@ class Keyboard {
  private:
   // Files a mouse action or an interruption; false for a key event, which the caller files.
   bool FileAside(const InputEvent& event);
+  void NoteShiftState(const KeyEvent& key);
 
   KeySource& source_;
   std::deque<KeyEvent> buffer_;

@@ -8,19 +8,37 @@
 
 namespace vocamire {
 
-// Turns the bytes a terminal sends into input events: PC key events (the set-1 scan code of
-// the key and the character the BIOS would give, 0 for keys without one, as the BIOS gives
-// for function and cursor keys) and mouse actions from xterm's SGR mouse reports. Pure:
-// handed bytes and the time, it returns events, so it is tested without a terminal. A lone
-// Esc is told from the start of a sequence by a short timeout.
+// Turns the bytes a terminal sends into input events: PC key events (the scan code and
+// character the BIOS keyboard service gives for the key and its modifiers, with the modifiers
+// held) and mouse actions. Pure: handed bytes and the time, it returns events, so it is tested
+// without a terminal.
+//
+// It reads what the terminals in use send, all at once, whatever the terminal is: the xterm
+// forms (CSI and SS3 keys with a modifier parameter, xterm's modifyOtherKeys "CSI 27;m;k~"),
+// the kitty keyboard protocol ("CSI k:shifted:base;m:event;text u", with key releases), rxvt's
+// ("CSI 5^", "CSI a"), the Linux console's ("CSI [A"), ESC-prefixed Alt keys, UTF-8 text
+// (characters of code page 437 arrive as the BIOS gives Alt+keypad characters: scan code 0),
+// SGR mouse reports (modes 1002 and 1006) and the older X10 ones. The terminal's replies to the
+// keyboard-protocol and device-attribute queries are noted, never taken for keys.
+//
+// A lone Esc is told from the start of a sequence by a short timeout; under the kitty protocol
+// the Esc key has a sequence of its own and comes at once.
 //
 // The bytes come from outside; whatever they are, the decoder holds at most a short
 // unfinished sequence, and a broken one stands for nothing.
 class TerminalInputDecoder {
  public:
-  static constexpr int64_t kEscTimeoutNs = 40'000'000;
+  // Long enough for a sequence split between two reads (the bytes of one key leave the terminal
+  // in one write), short enough that a lone Esc does not feel late.
+  static constexpr int64_t kEscTimeoutNs = 25'000'000;
   // Longer than any sequence a terminal sends for a key or a mouse report.
   static constexpr size_t kMaxSequenceBytes = 32;
+
+  // What the terminal answered to the queries a program sends at its start.
+  struct Replies {
+    bool keyboardFlags = false;     // "CSI ? flags u": it speaks the kitty keyboard protocol
+    bool deviceAttributes = false;  // "CSI ? ... c": the primary device attributes
+  };
 
   // Decodes what it can of the bytes; an unfinished sequence waits for more.
   std::vector<InputEvent> Feed(const std::string& bytes, int64_t nowNs);
@@ -29,17 +47,24 @@ class TerminalInputDecoder {
   std::vector<InputEvent> Expire(int64_t nowNs);
   bool pending() const { return !pending_.empty(); }
   size_t pendingBytes() const { return pending_.size(); }
+  const Replies& replies() const { return replies_; }
 
  private:
   // Decodes pending_ from the start; returns how many bytes it used.
   size_t Decode(std::vector<InputEvent>& out, bool final);
-  // A CSI sequence's parameters and final byte: a key, a mouse report, or nothing.
-  void DecodeCsi(const std::string& params, char last, std::vector<InputEvent>& out);
-  void DecodeMouse(const std::string& params, char last, std::vector<InputEvent>& out);
+  // Decodes the input that starts at pending_[at]: returns the bytes it used, or 0 when they
+  // may be the start of a sequence still arriving (never when final).
+  size_t DecodeAt(size_t at, bool final, int extraModifiers, std::vector<InputEvent>& out);
+  size_t DecodeCsi(size_t at, bool final, int extraModifiers, std::vector<InputEvent>& out);
+  size_t DecodeUtf8(size_t at, bool final, std::vector<InputEvent>& out);
+  void DecodeSgrMouse(const std::string& params, char last, std::vector<InputEvent>& out);
+  void DecodeX10Mouse(uint8_t code, uint8_t x, uint8_t y, std::vector<InputEvent>& out);
+  void AddMouse(int code, bool release, int column, int row, std::vector<InputEvent>& out);
 
   std::string pending_;
   int64_t pendingSinceNs_ = 0;
   uint8_t mouseButtons_ = 0;  // held, as the press and release reports said
+  Replies replies_;
 };
 
 // The scan code and BIOS character of a plain ASCII character typed on a PC keyboard (US

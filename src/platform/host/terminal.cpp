@@ -1,6 +1,8 @@
 #include "platform/host/terminal.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,6 +40,10 @@ struct State {
   std::atomic<size_t> modeCount;
   std::atomic<bool> orderly;  // InterruptFlag::Enable was called
   std::atomic<int> interruptSignal;
+  std::atomic<bool> resized;
+  std::atomic<unsigned> takeBacks;
+  int wakeRead = -1;  // the self-pipe that wakes a waiting loop, once made
+  int wakeWrite = -1;
 };
 State gState{};
 
@@ -80,6 +86,14 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
+// Wakes a loop waiting on the self-pipe. Async-signal-safe.
+void Wake() {
+  if (gState.wakeWrite < 0) return;
+  const char byte = 0;
+  ssize_t ignored = write(gState.wakeWrite, &byte, 1);  // full: a wake-up is already there
+  (void)ignored;
+}
+
 bool InForeground() { return tcgetpgrp(gState.inputFd) == getpgrp(); }
 
 // Leaves the modes, the latest first, and puts the saved terminal mode back. Async-signal-safe.
@@ -110,6 +124,8 @@ void TakeBack() {
   for (size_t i = 0; i < count; ++i) {
     WriteAll(gState.outputFd, gState.modes[i].enter, gState.modes[i].enterLength);
   }
+  gState.takeBacks.fetch_add(1);
+  Wake();
 }
 
 // The signal goes on to what it did before the handler: the default action, or the handler
@@ -127,6 +143,14 @@ void OnEndSignal(int signalNumber) {
       !gState.interruptSignal.compare_exchange_strong(none, signalNumber)) {
     PassOn(signalNumber);  // not asked for, or the second one: end now
   }
+  Wake();
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  const int savedErrno = errno;
+  gState.resized.store(true);
+  Wake();
   errno = savedErrno;
 }
 
@@ -188,6 +212,13 @@ void InstallHandlers() {
   if (installed) return;
   installed = true;
   std::atexit(PutBackAtExit);
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+    gState.wakeRead = wake[0];
+    gState.wakeWrite = wake[1];
+  } else {
+    gState.wakeRead = gState.wakeWrite = -1;
+  }
 
   struct sigaction action {};
   action.sa_mask = HandledSignals();  // one handler at a time on the shared state
@@ -198,6 +229,8 @@ void InstallHandlers() {
   Install(SIGTSTP, action);
   action.sa_handler = OnContinue;
   Install(SIGCONT, action);
+  action.sa_handler = OnResize;
+  Install(SIGWINCH, action);
 
   struct sigaction crash {};
   sigemptyset(&crash.sa_mask);
@@ -280,6 +313,45 @@ void Terminal::PopMode() {
   if (gState.raw.load() && gState.outputFd >= 0) {
     WriteAll(gState.outputFd, mode.leave, mode.leaveLength);
   }
+}
+
+bool Terminal::Write(std::string_view bytes) {
+  if (!owned_ || gState.outputFd < 0) return false;
+  BlockSignals block;
+  if (!gState.raw.load()) return false;
+  WriteAll(gState.outputFd, bytes.data(), bytes.size());
+  return true;
+}
+
+bool Terminal::WindowSize(int& columns, int& rows) const {
+  if (!owned_) return false;
+  winsize size{};
+  const int fd = gState.outputFd >= 0 ? gState.outputFd : gState.inputFd;
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
+}
+
+bool Terminal::TakeResized() { return gState.resized.exchange(false); }
+
+unsigned Terminal::takeBacks() const { return gState.takeBacks.load(); }
+
+int Terminal::wakeFd() const { return owned_ ? gState.wakeRead : -1; }
+
+void Terminal::DrainWakeups() const {
+  if (!owned_ || gState.wakeRead < 0) return;
+  char buffer[64];
+  while (read(gState.wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+int Terminal::SignalFor(uint8_t character) const {
+  if (!owned_ || !(gState.saved.c_lflag & ISIG) || character == _POSIX_VDISABLE) return 0;
+  if (character == gState.saved.c_cc[VINTR]) return SIGINT;
+  if (character == gState.saved.c_cc[VQUIT]) return SIGQUIT;
+  if (character == gState.saved.c_cc[VSUSP]) return SIGTSTP;
+  return 0;
 }
 
 void InterruptFlag::Enable() {

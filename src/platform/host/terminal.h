@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vocamire {
@@ -49,6 +50,26 @@ class Terminal {
   bool PushMode(std::string_view enter, std::string_view leave);
   // Leaves the latest mode (writes its `leave`) and forgets it.
   void PopMode();
+
+  // Writes all of bytes to the terminal while it is in raw mode (false, and nothing written,
+  // otherwise). The handled signals wait until it is done, so that what they write never
+  // lands inside a sequence.
+  bool Write(std::string_view bytes);
+  // The terminal's size in cells; false when it cannot be told.
+  bool WindowSize(int& columns, int& rows) const;
+  // Whether the terminal was resized (SIGWINCH) since the last ask.
+  bool TakeResized();
+  // How often the terminal was taken back after a stop (Ctrl+Z, then `fg`): what it showed is
+  // then gone, and the modes were entered again.
+  unsigned takeBacks() const;
+  // Readable when a signal came that a waiting loop should wake for (an interruption, a
+  // resize, the terminal taken back); -1 when not owned. DrainWakeups empties it.
+  int wakeFd() const;
+  void DrainWakeups() const;
+  // The signal the terminal raises for a character typed (Ctrl+C: SIGINT, Ctrl+\: SIGQUIT,
+  // Ctrl+Z: SIGTSTP, as its settings say); 0 for others. For keyboard protocols that deliver
+  // these keys as sequences instead, so that they keep their effect.
+  int SignalFor(uint8_t character) const;
 
  private:
   bool owned_ = false;

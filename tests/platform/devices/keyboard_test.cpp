@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,49 @@ TEST(KeyboardTest, PeekLeavesTheKeyAndFlushEmptiesTheBuffer) {
   rig.keyboard.Flush();
   EXPECT_FALSE(rig.keyboard.HasKey());
   EXPECT_EQ(rig.keyboard.ReadKey().scanCode, 0);
+}
+
+// The host reports the modifiers with each key: shiftState follows them, Shift, Ctrl and Alt
+// themselves stay out of the buffer (as the BIOS keeps them), and Insert toggles its lock.
+TEST(KeyboardTest, ShiftStateFollowsTheKeysAndShiftKeysAreNoKeys) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> events;
+    uint16_t shiftState;
+    std::string keys;  // scan codes in the buffer, as hex pairs
+  };
+  const KeyEvent ctrlLeft{0x73, 0, false, kCtrlHeld};
+  const KeyEvent leftShift{0x2A, 0, false, kLeftShiftHeld};
+  const KeyEvent leftShiftUp{0x2A, 0, true, 0};
+  const KeyEvent insert{0x52, 0, false, 0};
+  const KeyEvent keypadZero{0x52, '0', false, 0};
+  const Case cases[] = {
+      {"a key with Ctrl held", {ctrlLeft}, kCtrlHeld, "73"},
+      {"Shift pressed alone", {leftShift}, kLeftShiftHeld, ""},
+      {"Shift pressed and let go", {leftShift, leftShiftUp}, 0, ""},
+      {"the next key says what is held", {ctrlLeft, KeyEvent{0x1E, 'a', false, 0}}, 0, "731E"},
+      {"Insert toggles the Insert lock", {insert}, 0x80, "52"},
+      {"twice, back off", {insert, insert}, 0, "5252"},
+      {"the keypad's 0 is a digit, no Insert", {keypadZero}, 0, "52"},
+      {"Ctrl, Alt and the locks are no keys",
+       {KeyEvent{0x1D, 0, false, kCtrlHeld}, KeyEvent{0x38, 0, false, kAltHeld},
+        KeyEvent{0x3A, 0, false, 0}, KeyEvent{0x45, 0, false, 0}},
+       0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    for (const KeyEvent& key : c.events) rig.source.Add(0, key);
+    std::string keys;
+    while (rig.keyboard.HasKey()) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", rig.keyboard.ReadKey().scanCode);
+      keys += hex;
+    }
+    EXPECT_EQ(rig.keyboard.shiftState, c.shiftState);
+    EXPECT_EQ(keys, c.keys);
+  }
 }
 
 // The key-stop handler sees key events, releases too, and the interruption; the mouse has a

@@ -12,12 +12,30 @@ namespace {
 constexpr int64_t kLater = TerminalInputDecoder::kEscTimeoutNs + 1;
 constexpr int64_t kMs = 1'000'000;
 
-// Events as short text, so that a table reads as what a user did and a failure shows it.
-std::string K(uint8_t scanCode, uint8_t charCode) {
+// Events as short text, so that a table reads as what a user did and a failure shows it: a key
+// as "key SC/CH" with the modifiers held (S, C, A) and "up" for a release.
+std::string Key(uint8_t scanCode, uint8_t charCode, uint8_t flags, bool released) {
   char text[16];
   std::snprintf(text, sizeof text, "key %02X/%02X", scanCode, charCode);
-  return text;
+  std::string out = text;
+  if (flags != 0) out += ' ';
+  if (flags & (kLeftShiftHeld | kRightShiftHeld)) out += 'S';
+  if (flags & kCtrlHeld) out += 'C';
+  if (flags & kAltHeld) out += 'A';
+  if (released) out += " up";
+  return out;
 }
+std::string K(uint8_t scanCode, uint8_t charCode) { return Key(scanCode, charCode, 0, false); }
+std::string S(uint8_t scanCode, uint8_t charCode) {
+  return Key(scanCode, charCode, kLeftShiftHeld, false);
+}
+std::string C(uint8_t scanCode, uint8_t charCode) {
+  return Key(scanCode, charCode, kCtrlHeld, false);
+}
+std::string A(uint8_t scanCode, uint8_t charCode) {
+  return Key(scanCode, charCode, kAltHeld, false);
+}
+std::string Up(uint8_t scanCode, uint8_t flags = 0) { return Key(scanCode, 0, flags, true); }
 
 std::string ButtonNames(uint8_t buttons) {
   std::string names;
@@ -35,7 +53,7 @@ std::string M(const char* action, uint8_t button, int column, int row, uint8_t h
 std::string Describe(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::kKey:
-      return K(event.key.scanCode, event.key.charCode);
+      return Key(event.key.scanCode, event.key.charCode, event.key.shiftFlags, event.key.released);
     case InputEvent::Kind::kMouse: {
       static const char* const kActions[] = {"press", "release", "drag", "move"};
       const MouseEvent& mouse = event.mouse;
@@ -72,40 +90,254 @@ struct Case {
 
 TEST(TerminalInputDecoderTest, BytesBecomePcKeys) {
   const Case cases[] = {
-      {"letters in either case", "aA", {K(0x1E, 'a'), K(0x1E, 'A')}},
+      {"letters in either case", "aA", {K(0x1E, 'a'), S(0x1E, 'A')}},
       {"digits and shifted digits",
        "1!0)",
-       {K(0x02, '1'), K(0x02, '!'), K(0x0B, '0'), K(0x0B, ')')}},
+       {K(0x02, '1'), S(0x02, '!'), K(0x0B, '0'), S(0x0B, ')')}},
       {"enter from CR and LF", "\r\n", {K(0x1C, 0x0D), K(0x1C, 0x0D)}},
-      {"backspace from DEL", "\x7f", {K(0x0E, 0x08)}},
+      {"backspace from DEL and BS", "\x7f\x08", {K(0x0E, 0x08), K(0x0E, 0x08)}},
       {"tab and space", "\t ", {K(0x0F, 0x09), K(0x39, ' ')}},
-      {"ctrl+c", "\x03", {K(0x2E, 0x03)}},
-      {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {K(0x48, 0), K(0x50, 0), K(0x4D, 0), K(0x4B, 0)}},
-      {"application-mode arrows", "\x1bOA", {K(0x48, 0)}},
-      {"home end from tilde codes", "\x1b[1~\x1b[4~", {K(0x47, 0), K(0x4F, 0)}},
-      {"insert delete pages",
-       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-       {K(0x52, 0), K(0x53, 0), K(0x49, 0), K(0x51, 0)}},
-      {"function keys",
-       "\x1bOP\x1b[15~\x1b[21~\x1b[24~",
-       {K(0x3B, 0), K(0x3F, 0), K(0x44, 0), K(0x58, 0)}},
-      {"modified arrow", "\x1b[1;5C", {K(0x4D, 0)}},
-      {"modified delete", "\x1b[3;5~", {K(0x53, 0)}},
-      {"alt+x", "\x1bx", {K(0x2D, 0)}},
+      {"ctrl+letters", "\x03\x1a", {C(0x2E, 0x03), C(0x2C, 0x1A)}},
+      {"ctrl with the other keys that have a control character",
+       "\x1c\x1d\x1e\x1f",
+       {C(0x2B, 0x1C), C(0x1B, 0x1D), C(0x07, 0x1E), C(0x0C, 0x1F)}},
+      {"ctrl+space", std::string(1, '\0'), {C(0x39, ' ')}},
+      {"alt+x", "\x1bx", {A(0x2D, 0)}},
+      {"alt+shift+x", "\x1bX", {Key(0x2D, 0, kLeftShiftHeld | kAltHeld, false)}},
+      {"alt+digits have their own codes",
+       "\x1b"
+       "1\x1b=",
+       {A(0x78, 0), A(0x83, 0)}},
+      {"alt+enter, alt+backspace, alt+tab",
+       "\x1b\r\x1b\x7f\x1b\t",
+       {A(0x1C, 0), A(0x0E, 0), A(0xA5, 0)}},
       {"esc esc", "\x1b\x1b", {K(0x01, 0x1B), K(0x01, 0x1B)}},
-      {"utf-8 is dropped", "\xc3\xa9z", {K(0x2C, 'z')}},
-      {"unknown sequence stands for nothing", "\x1b[99~\x1b[Zq", {K(0x10, 'q')}},
+      {"code page 437 letters typed",
+       "\xc3\xa9\xc3\x91\xc2\xa7",
+       {K(0, 0x82), K(0, 0xA5), K(0, 0x15)}},
+      {"utf-8 without a code page 437 glyph is dropped", "\xe2\x82\xacz", {K(0x2C, 'z')}},
+      {"a broken utf-8 character is dropped", "\xc3z\xa9", {K(0x2C, 'z')}},
+      {"unknown sequences stand for nothing", "\x1b[99~\x1b[Jq\x1b[>1;2c", {K(0x10, 'q')}},
       // A byte no sequence holds breaks it off, and is read afresh.
       {"sequence broken by a new one", "\x1b[1\x1b[A", {K(0x48, 0)}},
       {"sequence broken by a control byte", "\x1b[2\r", {K(0x1C, 0x0D)}},
-      {"esc O then no final byte is alt+O", "\x1bO\r", {K(0x18, 0), K(0x1C, 0x0D)}},
-      {"esc O alone, timed out, is alt+O", "\x1bO", {K(0x18, 0)}},
+      {"esc O then no final byte is alt+O",
+       "\x1bO\r",
+       {Key(0x18, 0, kLeftShiftHeld | kAltHeld, false), K(0x1C, 0x0D)}},
+      {"esc O alone, timed out, is alt+O",
+       "\x1bO",
+       {Key(0x18, 0, kLeftShiftHeld | kAltHeld, false)}},
+      {"esc [ alone, timed out, is alt+[", "\x1b[", {A(0x1A, 0)}},
       {"a huge number is no key", "\x1b[99999999999999999999~a", {K(0x1E, 'a')}},
       {"an unfinished sequence, timed out, is nothing", "\x1b[1;5", {}},
+      {"too many fields are no key", "\x1b[1;2;3;4;5~a", {K(0x1E, 'a')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DecodeAll(c.bytes), c.expected);
+  }
+}
+
+// The keys of the PC's keyboard table (Ctrl+Left 0x73, Ctrl+Right 0x74, Ctrl+End 0x75, F11
+// 0x85, F12 0x86 ...) and those a workbench uses, as each terminal sends them.
+struct TerminalCase {
+  const char* key;
+  std::string bytes;
+  std::string expected;
+};
+
+void CheckKeys(const TerminalCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].key);
+    EXPECT_EQ(DecodeAll(cases[i].bytes), std::vector<std::string>{cases[i].expected});
+  }
+}
+
+// Recorded from tmux 3.3 (send-keys into a pane reading its terminal raw), TERM=tmux-256color.
+TEST(TerminalInputDecoderTest, TmuxKeys) {
+  const TerminalCase cases[] = {
+      {"Up", "\x1b[A", K(0x48, 0)},
+      {"Down", "\x1b[B", K(0x50, 0)},
+      {"Right", "\x1b[C", K(0x4D, 0)},
+      {"Left", "\x1b[D", K(0x4B, 0)},
+      {"Home", "\x1b[1~", K(0x47, 0)},
+      {"End", "\x1b[4~", K(0x4F, 0)},
+      {"PageUp", "\x1b[5~", K(0x49, 0)},
+      {"PageDown", "\x1b[6~", K(0x51, 0)},
+      {"Insert", "\x1b[2~", K(0x52, 0)},
+      {"Delete", "\x1b[3~", K(0x53, 0)},
+      {"F1", "\x1bOP", K(0x3B, 0)},
+      {"F4", "\x1bOS", K(0x3E, 0)},
+      {"F5", "\x1b[15~", K(0x3F, 0)},
+      {"F10", "\x1b[21~", K(0x44, 0)},
+      {"F11", "\x1b[23~", K(0x85, 0)},
+      {"F12", "\x1b[24~", K(0x86, 0)},
+      {"Ctrl+Left", "\x1b[1;5D", C(0x73, 0)},
+      {"Ctrl+Right", "\x1b[1;5C", C(0x74, 0)},
+      {"Ctrl+Up", "\x1b[1;5A", C(0x8D, 0)},
+      {"Ctrl+Down", "\x1b[1;5B", C(0x91, 0)},
+      {"Ctrl+Home", "\x1b[1;5H", C(0x77, 0)},
+      {"Ctrl+End", "\x1b[1;5F", C(0x75, 0)},
+      {"Ctrl+PageUp", "\x1b[5;5~", C(0x84, 0)},
+      {"Ctrl+PageDown", "\x1b[6;5~", C(0x76, 0)},
+      {"Ctrl+Insert", "\x1b[2;5~", C(0x92, 0)},
+      {"Ctrl+Delete", "\x1b[3;5~", C(0x93, 0)},
+      {"Shift+Left", "\x1b[1;2D", S(0x4B, 0)},
+      {"Alt+Left", "\x1b[1;3D", A(0x9B, 0)},
+      {"Alt+Up", "\x1b[1;3A", A(0x98, 0)},
+      {"Shift+F1", "\x1b[1;2P", S(0x54, 0)},
+      {"Shift+F5", "\x1b[15;2~", S(0x58, 0)},
+      {"Ctrl+F1", "\x1b[1;5P", C(0x5E, 0)},
+      {"Ctrl+F5", "\x1b[15;5~", C(0x62, 0)},
+      {"Alt+F1", "\x1b[1;3P", A(0x68, 0)},
+      {"Shift+F11", "\x1b[23;2~", S(0x87, 0)},
+      {"Ctrl+F12", "\x1b[24;5~", C(0x8A, 0)},
+      {"Shift+Tab", "\x1b[Z", S(0x0F, 0)},
+      {"Alt+a",
+       "\x1b"
+       "a",
+       A(0x1E, 0)},
+      {"Ctrl+a", "\x01", C(0x1E, 0x01)},
+      {"keypad Enter", "\n", K(0x1C, 0x0D)},
+      {"Alt+Backspace", "\x1b\x7f", A(0x0E, 0)},
+      {"Alt+Space", "\x1b ", A(0x39, ' ')},
+      {"Shift+Home", "\x1b[1;2H", S(0x47, 0)},
+      {"Alt+Home", "\x1b[1;3H", A(0x97, 0)},
+      {"Shift+Delete", "\x1b[3;2~", S(0x53, 0)},
+      // With extended-keys on, after the program asked for modifyOtherKeys.
+      {"Ctrl+Esc", "\x1b[27;5u", C(0x01, 0x1B)},
+      {"Ctrl+Enter", "\x1b[13;5u", C(0x1C, 0x0A)},
+      {"Ctrl+Tab", "\x1b[9;5u", C(0x94, 0)},
+      {"Ctrl+Backspace", "\x1b[127;5u", C(0x0E, 0x7F)},
+      {"Ctrl+Shift+A", "\x1b[65;6u", Key(0x1E, 0x01, kLeftShiftHeld | kCtrlHeld, false)},
+  };
+  CheckKeys(cases, std::size(cases));
+}
+
+// As xterm sends them (its defaults, with the program's modifyOtherKeys=2 and
+// metaSendsEscape), and in application cursor mode.
+TEST(TerminalInputDecoderTest, XtermKeys) {
+  const TerminalCase cases[] = {
+      {"Up in application mode", "\x1bOA", K(0x48, 0)},
+      {"Home", "\x1b[H", K(0x47, 0)},
+      {"End", "\x1b[F", K(0x4F, 0)},
+      {"Home in application mode", "\x1bOH", K(0x47, 0)},
+      {"keypad 5", "\x1b[E", K(0x4C, 0)},
+      {"keypad Enter in application mode", "\x1bOM", K(0xE0, 0x0D)},
+      {"F2", "\x1bOQ", K(0x3C, 0)},
+      {"F3", "\x1bOR", K(0x3D, 0)},
+      {"Ctrl+Shift+Right", "\x1b[1;6C", Key(0x74, 0, kLeftShiftHeld | kCtrlHeld, false)},
+      {"Ctrl+Alt+Delete", "\x1b[3;7~", Key(0xA3, 0, kCtrlHeld | kAltHeld, false)},
+      {"Ctrl+Esc", "\x1b[27;5;27~", C(0x01, 0x1B)},
+      {"Ctrl+Enter", "\x1b[27;5;13~", C(0x1C, 0x0A)},
+      {"Ctrl+Tab", "\x1b[27;5;9~", C(0x94, 0)},
+      {"Shift+Tab", "\x1b[27;2;9~", S(0x0F, 0)},
+      {"Ctrl+c", "\x1b[27;5;99~", C(0x2E, 0x03)},
+      {"Alt+Enter", "\x1b[27;3;13~", A(0x1C, 0)},
+      {"Alt+Shift+f", "\x1b[27;4;70~", Key(0x21, 0, kLeftShiftHeld | kAltHeld, false)},
+  };
+  CheckKeys(cases, std::size(cases));
+  // Ctrl+1 has no PC key: the BIOS gives nothing for it.
+  EXPECT_EQ(DecodeAll("\x1b[27;5;49~x"), std::vector<std::string>{K(0x2D, 'x')});
+}
+
+// The kitty keyboard protocol, with the flags a program pushes (disambiguation, event types,
+// alternate keys, every key as a sequence, the text): presses, repeats and releases.
+TEST(TerminalInputDecoderTest, KittyKeys) {
+  const TerminalCase cases[] = {
+      {"a", "\x1b[97u", K(0x1E, 'a')},
+      {"a released", "\x1b[97;1:3u", Up(0x1E)},
+      {"a repeated", "\x1b[97;1:2u", K(0x1E, 'a')},
+      {"Shift+a with its text", "\x1b[97:65;2;65u", S(0x1E, 'A')},
+      {"Shift+a with the shifted key only", "\x1b[97:65;2u", S(0x1E, 'A')},
+      {"Shift+1", "\x1b[49:33;2;33u", S(0x02, '!')},
+      {"Caps Lock a", "\x1b[97;65;65u", K(0x1E, 'A')},
+      {"Ctrl+c", "\x1b[99;5u", C(0x2E, 0x03)},
+      {"Alt+x", "\x1b[120;3u", A(0x2D, 0)},
+      {"Esc", "\x1b[27u", K(0x01, 0x1B)},
+      {"Esc released", "\x1b[27;1:3u", Up(0x01)},
+      {"Ctrl+Esc", "\x1b[27;5u", C(0x01, 0x1B)},
+      {"Enter", "\x1b[13u", K(0x1C, 0x0D)},
+      {"Tab", "\x1b[9u", K(0x0F, 0x09)},
+      {"Shift+Tab", "\x1b[9;2u", S(0x0F, 0)},
+      {"Backspace", "\x1b[127u", K(0x0E, 0x08)},
+      {"Space", "\x1b[32;;32u", K(0x39, ' ')},
+      {"Up", "\x1b[A", K(0x48, 0)},
+      {"Up released", "\x1b[1;1:3A", Up(0x48)},
+      {"Ctrl+Left", "\x1b[1;5D", C(0x73, 0)},
+      {"Ctrl+Left released", "\x1b[1;5:3D", Up(0x4B, kCtrlHeld)},
+      {"Ctrl+End", "\x1b[1;5F", C(0x75, 0)},
+      {"F1", "\x1b[P", K(0x3B, 0)},
+      {"F3", "\x1b[13~", K(0x3D, 0)},
+      {"F12", "\x1b[24~", K(0x86, 0)},
+      {"F12 released", "\x1b[24;1:3~", Up(0x58)},
+      {"Delete", "\x1b[3~", K(0x53, 0)},
+      {"left Shift pressed", "\x1b[57441;2u", S(0x2A, 0)},
+      {"left Shift released", "\x1b[57441;1:3u", Up(0x2A)},
+      {"right Ctrl pressed", "\x1b[57448;5u", C(0x1D, 0)},
+      {"keypad Enter", "\x1b[57414u", K(0xE0, 0x0D)},
+      {"keypad 7 with Num Lock", "\x1b[57406;129u", K(0x47, '7')},
+      {"keypad 7 without Num Lock", "\x1b[57406u", K(0x47, 0)},
+      {"keypad Left", "\x1b[57417u", K(0x4B, 0)},
+      {"keypad 5", "\x1b[E", K(0x4C, 0)},
+      {"e-acute of a French layout", "\x1b[233::50;;233u", K(0x03, 0x82)},
+      {"Ctrl+z on a German layout's y key", "\x1b[122::121;5u", C(0x15, 0x1A)},
+      {"Cyrillic es with Ctrl is Ctrl+C by its place", "\x1b[1089::99;5u", C(0x2E, 0x03)},
+  };
+  CheckKeys(cases, std::size(cases));
+}
+
+// As the Linux console sends them (its default keymap), and rxvt's own forms.
+TEST(TerminalInputDecoderTest, LinuxConsoleAndRxvtKeys) {
+  const TerminalCase cases[] = {
+      {"console F1", "\x1b[[A", K(0x3B, 0)},
+      {"console F5", "\x1b[[E", K(0x3F, 0)},
+      {"console F6", "\x1b[17~", K(0x40, 0)},
+      {"console Shift+F1 is F11", "\x1b[23~", K(0x85, 0)},
+      {"console Shift+F3", "\x1b[25~", S(0x56, 0)},
+      {"console Shift+F10", "\x1b[34~", S(0x5D, 0)},
+      {"console Home", "\x1b[1~", K(0x47, 0)},
+      {"console End", "\x1b[4~", K(0x4F, 0)},
+      {"console keypad 5", "\x1b[G", K(0x4C, 0)},
+      {"console Alt+a",
+       "\x1b"
+       "a",
+       A(0x1E, 0)},
+      {"console Backspace", "\x7f", K(0x0E, 0x08)},
+      {"rxvt Home", "\x1b[7~", K(0x47, 0)},
+      {"rxvt End", "\x1b[8~", K(0x4F, 0)},
+      {"rxvt Shift+Up", "\x1b[a", S(0x48, 0)},
+      {"rxvt Ctrl+Left", "\x1bOd", C(0x73, 0)},
+      {"rxvt Ctrl+Right", "\x1bOc", C(0x74, 0)},
+      {"rxvt Ctrl+End", "\x1b[8^", C(0x75, 0)},
+      {"rxvt Ctrl+Home", "\x1b[7^", C(0x77, 0)},
+      {"rxvt Shift+Delete", "\x1b[3$", S(0x53, 0)},
+      {"rxvt Ctrl+Shift+PageUp", "\x1b[5@", Key(0x84, 0, kLeftShiftHeld | kCtrlHeld, false)},
+      {"rxvt Ctrl+F1", "\x1b[11^", C(0x5E, 0)},
+      {"rxvt Alt+Up", "\x1b\x1b[A", A(0x98, 0)},
+  };
+  CheckKeys(cases, std::size(cases));
+}
+
+TEST(TerminalInputDecoderTest, TerminalRepliesAreNotedAndAreNoKeys) {
+  struct Reply {
+    const char* name;
+    std::string bytes;
+    bool keyboardFlags;
+    bool deviceAttributes;
+  };
+  const Reply replies[] = {
+      {"kitty: flags, then the device attributes", "\x1b[?0u\x1b[?62;22c", true, true},
+      {"xterm: the device attributes alone", "\x1b[?64;1;2;6;9;15;18;21;22c", false, true},
+      {"the Linux console", "\x1b[?6c", false, true},
+      {"nothing yet", "", false, false},
+  };
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.name);
+    TerminalInputDecoder decoder;
+    EXPECT_TRUE(decoder.Feed(reply.bytes + "x", 0).size() == 1);  // only the x
+    EXPECT_EQ(decoder.replies().keyboardFlags, reply.keyboardFlags);
+    EXPECT_EQ(decoder.replies().deviceAttributes, reply.deviceAttributes);
   }
 }
 
@@ -144,6 +376,11 @@ TEST(TerminalInputDecoderTest, SgrMouseReportsBecomeMouseActions) {
       {"an empty field", "\x1b[<0;;5M", {}},
       {"a huge coordinate", "\x1b[<0;5;99999999999999M", {}},
       {"another final byte", "\x1b[<0;5;5Ha", {K(0x1E, 'a')}},
+      {"an X10 report: press, drag, release",
+       "\x1b[M *#\x1b[M@+#\x1b[M#+#",
+       {M("press", kMouseLeft, 10, 3, kMouseLeft), M("drag", 0, 11, 3, kMouseLeft),
+        M("release", kMouseLeft, 11, 3, 0)}},
+      {"an X10 release with nothing held", "\x1b[M#!!a", {K(0x1E, 'a')}},
       {"keys around a report",
        "a\x1b[<0;1;2Mb",
        {K(0x1E, 'a'), M("press", kMouseLeft, 1, 2, kMouseLeft), K(0x30, 'b')}},
