@@ -7,6 +7,7 @@
 
 #include "platform/console_machine.h"
 #include "platform/host/terminal.h"
+#include "platform/host/terminal_machine.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "vocamire/tool.h"
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
                            [](const AudioOptions& options, std::string& error) {
                              return std::unique_ptr<Machine>(
                                  ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error));
+                           },
+                           [](const AudioOptions& options, std::string& error) {
+                             return std::unique_ptr<Machine>(
+                                 TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error));
                            }};
   return InterruptFlag::ExitCode(cli::RunVocamire(args, context));
 }
