@@ -12,6 +12,7 @@
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
 #include "fakes/test_files.h"
+#include "fakes/tmux_shell.h"
 
 namespace vocamire {
 namespace {
@@ -178,42 +179,6 @@ TEST(PlayCommandTest, AKeyStopsItInARealTerminal) {
 }
 
 // An interactive shell with job control in a real terminal (tmux), driven as a user would.
-class TmuxShell {
- public:
-  TmuxShell() : tmux_("tmux -L vocamire-shell-test-" + std::to_string(getpid()) + " ") {
-    started_ = std::system((tmux_ + "new-session -d -x 100 -y 20 " +
-                            ShellQuote("env HISTFILE= PS1='$ ' bash --norc --noprofile -i"))
-                               .c_str()) == 0;
-  }
-  ~TmuxShell() { std::system((tmux_ + "kill-server").c_str()); }
-  TmuxShell(const TmuxShell&) = delete;
-  TmuxShell& operator=(const TmuxShell&) = delete;
-
-  bool started() const { return started_; }
-  // Types a line and Enter.
-  void Run(const std::string& line) {
-    Type(line);
-    Press("Enter");
-  }
-  // Types text without Enter.
-  void Type(const std::string& text) {
-    std::system((tmux_ + "send-keys -l " + ShellQuote(text)).c_str());
-  }
-  // Presses a key by tmux's name for it (C-z, Enter).
-  void Press(const std::string& key) { std::system((tmux_ + "send-keys " + key).c_str()); }
-  std::string Screen() { return RunCommand(tmux_ + "capture-pane -p").out; }
-  bool WaitFor(const std::string& text, int timeoutMs = 10000) {
-    for (int waitedMs = 0; waitedMs < timeoutMs; waitedMs += 50) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string tmux_;
-  bool started_ = false;
-};
 
 // A shell line that prints SAME-MODE when two `stty -g` dumps agree. The quotes keep the typed
 // line itself from showing the word.
@@ -221,17 +186,15 @@ std::string SameModeCheck(const std::string& before, const std::string& after) {
   return "cmp -s " + before + " " + after + " && echo SAME\"\"-MODE";
 }
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
 // `vocamire play F &` from an interactive shell: the terminal belongs to the shell, so the
 // program leaves its mode alone (changing it would stop the program) and plays to the end.
 TEST(PlayCommandTest, StartedInTheBackgroundItLeavesTheTerminalAloneAndFinishes) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   auto in = dir.Write("SHORT.VMR", std::string(2000, '\x0F'));  // about 1 s
   const std::string before = ShellQuote((dir.path() / "before").string());
   const std::string after = ShellQuote((dir.path() / "after").string());
-  TmuxShell shell;
+  testing::TmuxShell shell;
   ASSERT_TRUE(shell.started());
   shell.Run("stty -g > " + before + "; " + Vocamire() + " play --audio=none " +
             ShellQuote(in.string()) + " & wait $!; echo EXIT=$?; stty -g > " + after + "; " +
@@ -245,12 +208,12 @@ TEST(PlayCommandTest, StartedInTheBackgroundItLeavesTheTerminalAloneAndFinishes)
 // Ctrl+Z stops the playback and `fg` resumes it with the terminal taken again: a key stops it
 // without Enter, and the terminal is the shell's again afterwards.
 TEST(PlayCommandTest, AfterCtrlZAndFgAKeyStillStopsIt) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   auto in = dir.Write("LONG.VMR", std::string(65535, '\x0F'));  // 31.6 s
   const std::string before = ShellQuote((dir.path() / "before").string());
   const std::string after = ShellQuote((dir.path() / "after").string());
-  TmuxShell shell;
+  testing::TmuxShell shell;
   ASSERT_TRUE(shell.started());
   shell.Run("stty -g > " + before + "; " + Vocamire() + " play --audio=none " +
             ShellQuote(in.string()));
@@ -273,10 +236,10 @@ TEST(PlayCommandTest, AfterCtrlZAndFgAKeyStillStopsIt) {
 // Ctrl+Z, then `bg`: the program goes on in the background, leaves the terminal to the shell,
 // and plays to the end.
 TEST(PlayCommandTest, AfterCtrlZAndBgItPlaysOnToTheEnd) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   auto in = dir.Write("MIDDLE.VMR", std::string(6000, '\x0F'));  // about 3 s
-  TmuxShell shell;
+  testing::TmuxShell shell;
   ASSERT_TRUE(shell.started());
   shell.Run(Vocamire() + " play --audio=none " + ShellQuote(in.string()));
   ASSERT_TRUE(shell.WaitFor("(any key stops)")) << shell.Screen();
