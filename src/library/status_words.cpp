@@ -75,4 +75,6 @@ std::string DescribeStatus(Status status) {
   return std::string(StatusWords(status)) + " (status " + std::to_string(status) + ")";
 }
 
+std::string MessageNumber(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
 }  // namespace vocamire

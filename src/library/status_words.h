@@ -15,4 +15,9 @@ std::string_view StatusWords(Status status);
 // The words and the number, as in "file not found (status 258)".
 std::string DescribeStatus(Status status);
 
+// A number as every message writes it: a signed decimal with a blank in front when it is not
+// negative, so that "Error " + 258 reads with two blanks before the number and "Error" + -1
+// with none.
+std::string MessageNumber(int value);
+
 }  // namespace vocamire

@@ -7,21 +7,34 @@
 
 namespace vocamire {
 
-void ScriptedKeySource::Add(int64_t atNs, InputEvent event) {
+void ScriptedKeySource::Insert(Scripted scripted) {
   auto it = events_.begin();
-  while (it != events_.end() && it->first <= atNs) ++it;
-  events_.insert(it, {atNs, event});
+  while (it != events_.end() && it->atNs <= scripted.atNs) ++it;
+  events_.insert(it, std::move(scripted));
+}
+
+void ScriptedKeySource::Add(int64_t atNs, InputEvent event) { Insert({atNs, event, {}}); }
+
+void ScriptedKeySource::AddAction(int64_t atNs, std::function<void()> action) {
+  Insert({atNs, {}, std::move(action)});
 }
 
 bool ScriptedKeySource::Next(InputEvent& event) {
-  if (events_.empty() || events_.front().first > clock_.NowNs()) return false;
-  event = events_.front().second;
-  events_.pop_front();
-  return true;
+  while (!events_.empty() && events_.front().atNs <= clock_.NowNs()) {
+    Scripted front = std::move(events_.front());
+    events_.pop_front();
+    if (front.action) {
+      front.action();
+      continue;
+    }
+    event = front.event;
+    return true;
+  }
+  return false;
 }
 
 void ScriptedKeySource::WaitNs(Clock& clock, int64_t timeoutNs) {
-  if (!events_.empty()) timeoutNs = std::min(timeoutNs, events_.front().first - clock.NowNs());
+  if (!events_.empty()) timeoutNs = std::min(timeoutNs, events_.front().atNs - clock.NowNs());
   clock.SleepNs(timeoutNs);
 }
 
@@ -152,6 +165,10 @@ void HeadlessMachine::Notice(std::string_view text) {
   if (std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
     notices_.emplace_back(text);
   }
+}
+
+void HeadlessMachine::CaptureScreenAt(int64_t atNs) {
+  keys_.AddAction(atNs, [this] { captures_.push_back(ScreenText()); });
 }
 
 const std::vector<float>& HeadlessMachine::pcm() const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,14 +28,24 @@ class ScriptedKeySource final : public KeySource {
   // The event arrives once the clock has reached atNs; events of one instant in the order
   // they were added.
   void Add(int64_t atNs, InputEvent event);
+  // Something a test does at an instant, in the middle of the program's run (a look at the
+  // screen): done when the program next looks for input at or after atNs.
+  void AddAction(int64_t atNs, std::function<void()> action);
   bool Next(InputEvent& event) override;
   // Time passes on clock up to the next event's instant, or the whole timeout.
   void WaitNs(Clock& clock, int64_t timeoutNs) override;
   size_t pending() const { return events_.size(); }
 
  private:
+  struct Scripted {
+    int64_t atNs;
+    InputEvent event;
+    std::function<void()> action;  // set: an action, not an event
+  };
+  void Insert(Scripted scripted);
+
   Clock& clock_;
-  std::deque<std::pair<int64_t, InputEvent>> events_;
+  std::deque<Scripted> events_;
 };
 
 // The machine of tests and scripted runs, a pure twin of the real ones: a virtual clock that
@@ -98,6 +109,10 @@ class HeadlessMachine final : public Machine {
     return AttributeText(1, 1, Display::kRows, Display::kColumns, page);
   }
   std::string AttributeText(int top, int left, int bottom, int right, int page = 0) const;
+  // A snapshot of the whole screen (ScreenText) taken at an instant of the program's run,
+  // while it waits for input; captures() holds them in order.
+  void CaptureScreenAt(int64_t atNs);
+  const std::vector<std::string>& captures() const { return captures_; }
 
   const std::vector<uint8_t>& levels() const { return levels_; }
   const std::vector<Speaker::ToneSpan>& tones() const { return tones_; }
@@ -121,6 +136,7 @@ class HeadlessMachine final : public Machine {
   std::vector<uint8_t> levels_;
   std::vector<Speaker::ToneSpan> tones_;
   std::vector<std::string> notices_;
+  std::vector<std::string> captures_;
 };
 
 }  // namespace vocamire
