@@ -23,6 +23,7 @@ extern const Command kImportCommand;
 extern const Command kLibCommand;
 extern const Command kScreensCommand;
 extern const Command kShowCommand;
+extern const Command kMenuDemoCommand;
 
 // Prints "vocamire NAME: reason" and the usage lines to err; returns 2.
 int UsageError(ToolContext& context, std::string_view command, std::string_view reason,

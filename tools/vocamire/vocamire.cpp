@@ -14,8 +14,9 @@ constexpr std::string_view kUsage =
     "Usage: vocamire COMMAND [ARGS...]\n"
     "       vocamire help COMMAND\n";
 
-const Command* const kCommands[] = {&kPlayCommand, &kExportCommand,  &kImportCommand,
-                                    &kLibCommand,  &kScreensCommand, &kShowCommand};
+const Command* const kCommands[] = {&kPlayCommand,    &kExportCommand,  &kImportCommand,
+                                    &kLibCommand,     &kScreensCommand, &kShowCommand,
+                                    &kMenuDemoCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {
