@@ -1,0 +1,58 @@
+#include "shell/adjustment_screen.h"
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
+#include "platform/digitizer.h"
+#include "platform/machine.h"
+#include "shell/shell.h"
+#include "sound/tones.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/key_codes.h"
+#include "ui/text_screen.h"
+
+namespace vocamire {
+
+namespace {
+
+constexpr int kIndicatorRow = 19;
+constexpr int kIndicatorColumn = 35;
+constexpr uint8_t kLitAttribute = 0x0F;
+constexpr uint8_t kDarkAttribute = 0x07;
+// Between two passes with the line released: the loop looks again at once on input, and the
+// line is read about a thousand times a second, so a pulse of the digitizer is not missed by
+// much while the processor is not kept busy for nothing.
+constexpr int64_t kPassNs = 1'000'000;
+
+}  // namespace
+
+void AdjustHardware(Shell& shell) {
+  if (!ShowNamedScreen(shell.ui, "Adjustment")) return;
+  Machine& machine = shell.machine;
+  Input& input = shell.ui.input;
+  DigitizerPort* source = machine.digitizer().Port(shell.config.port);
+  const std::string indicator(4, static_cast<char>(0xFE));
+  const uint8_t savedPort = machine.speaker().ReadPort();
+  for (;;) {
+    const bool high = source != nullptr && source->ReadLevel();
+    if (high) AdjustmentTone(machine.speaker());
+    shell.ui.screen.PrintAt(indicator, 0, kIndicatorRow, kIndicatorColumn,
+                            high ? kLitAttribute : kDarkAttribute);
+    input.PollInput();
+    const InputVariables& in = input.variables();
+    const bool rightButton = in.rightButton != 0;
+    const bool leftButton = in.leftButton != 0;
+    uint8_t scan = 0;
+    if (machine.keyboard().HasKey()) scan = machine.keyboard().ReadKey().scanCode;
+    if (rightButton || (!leftButton && scan == key_codes::kEsc) || input.interrupted() != 0) {
+      break;
+    }
+    if (!high) machine.keyboard().WaitForHostEvent(machine.clock(), kPassNs);
+  }
+  machine.speaker().WritePort(savedPort);
+}
+
+}  // namespace vocamire

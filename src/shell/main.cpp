@@ -1,0 +1,94 @@
+// parlora: the one-bit speech workbench, in the terminal.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/host/terminal.h"
+#include "platform/host/terminal_machine.h"
+#include "platform/host_arguments.h"
+#include "platform/sdl/sdl_audio_sink.h"
+#include "shell/workbench.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: parlora [FILE] [--mono] [--audio=...] [--volume=PERCENT]\n";
+
+void PrintHelp() {
+  std::printf(
+      "%s\n"
+      "The one-bit speech workbench: records speech from a digitizer (or a microphone),\n"
+      "plays it on the PC speaker, edits it, and keeps it in sound files and libraries.\n"
+      "FILE, when given, is opened at once: a library when its name holds the library\n"
+      "extension (.SLB), else a sound file in the sound directory.\n"
+      "\n"
+      "Options:\n"
+      "  --mono             monochrome colours (also /MONO, as on the PC)\n"
+      "%s"
+      "  --help             show this text\n"
+      "  --version          show the version\n"
+      "\n"
+      "The digitizer on serial port N (Configure, Port Number) is /dev/ttyS<N-1>; the\n"
+      "environment variable VOCAMIRE_COM<N> rebinds it: a device path, audio (the default\n"
+      "microphone), audio:NAME, or wav:FILE.\n",
+      kUsage, vocamire::kHostArgumentsHelp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vocamire;
+  AudioOptions options;
+  std::string error;
+  if (!AudioOptionsFromEnvironment(options, error)) {
+    std::fprintf(stderr, "parlora: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("parlora %s\n", VOCAMIRE_VERSION);
+      return 0;
+    }
+    if (arg == "--mono") {
+      tail += " /MONO";
+      continue;
+    }
+    switch (TakeHostArgument(arg, options, error)) {
+      case HostArgument::kTaken:
+        continue;
+      case HostArgument::kInvalid:
+        std::fprintf(stderr, "parlora: %s\n%s", error.c_str(), kUsage);
+        return 2;
+      case HostArgument::kNotHost:
+        break;
+    }
+    if (arg.starts_with("--")) {
+      std::fprintf(stderr, "parlora: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+    tail += " " + std::string(arg);
+  }
+
+  InterruptFlag::Enable();
+  std::unique_ptr<TerminalMachine> machine =
+      TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error);
+  if (!machine) {
+    std::fprintf(stderr, "parlora: %s\n", error.c_str());
+    return 1;
+  }
+  std::string aborted;
+  int exitCode = 0;
+  {
+    Workbench workbench(*machine, [&](std::string_view text) { aborted += text; });
+    exitCode = workbench.Run(tail);
+  }
+  machine.reset();  // the terminal is the user's again before anything is printed
+  if (!aborted.empty()) std::fputs(aborted.c_str(), stdout);
+  return InterruptFlag::ExitCode(exitCode);
+}

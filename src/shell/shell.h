@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shell/app_config.h"
+#include "shell/shell_state.h"
+#include "sound/sound_image.h"
+#include "ui/colour_scheme.h"
+#include "ui/menu_table.h"
+#include "ui/ui_context.h"
+
+namespace vocamire {
+
+class Machine;
+
+// Everything the workbench's flows work on, made once at start-up and kept for the run: the
+// machine and the screens' tools, the shell's state and configuration, the sound image and
+// the whole-screen buffers.
+struct Shell {
+  Shell(Machine& machineIn, UiContext& uiIn) : machine(machineIn), ui(uiIn) {}
+
+  Machine& machine;
+  UiContext& ui;
+  ShellState state;
+  AppConfig config;
+  ColourChoice colours;
+  MenuTable menus;
+  SoundImage image;
+  // The title is composed here before it is revealed; the menus then save what they cover in
+  // it.
+  std::vector<uint8_t> titleBuffer = std::vector<uint8_t>(4000);
+  std::vector<uint8_t> startupScreen = std::vector<uint8_t>(4000);  // what was shown before
+  std::string libraryPath;  // PARLORA.SLB as found at start-up
+  std::string configPath;   // PARLORA.CFG
+  int inUsePort = 0;        // the port whose supply lines are raised; 0 for none
+  bool ended = false;       // the program is on its way out (a screen could not be shown)
+};
+
+// Raises the digitizer's supply lines on port (1 to 4), after putting back those of the port
+// in use: what the start-up and a change of port do.
+void PowerDigitizerPort(Shell& shell, int port);
+// Puts the lines of the port in use back as they were.
+void ReleaseDigitizerPort(Shell& shell);
+
+}  // namespace vocamire

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vocamire {
+
+// The workbench's program-wide variables, which the shell owns and its flows, the pickers and
+// the editor read and write.
+struct ShellState {
+  uint16_t soundLength = 0;   // bytes of the sound image; 0: no sound image in memory
+  bool soundChanged = false;  // set by a recording (and the editor), cleared by a load or save
+  // Where a changed image is saved when the user agrees to save it before it is replaced:
+  // 0 not chosen yet, 1 a sound file, 2 a library.
+  int soundOrigin = 0;
+  std::string soundFileName;  // without its directory (AppConfig::soundDir)
+  std::string libraryName;
+  std::string entryName;
+  bool configChanged = false;
+  std::string pendingArgument;  // the file named on the command line, until the first turn
+  std::string currentDirPath;   // the current drive and directory at start-up, "C:\TOOLS\"
+  std::string programPath;      // the running program's own path
+  int menu = 1;                 // the pull-down menu's last selection
+  int item = 1;
+  // The editor's zoom (-1: the display mode's default), reset when the graphics choice changes.
+  int manualZoom = -1;
+};
+
+}  // namespace vocamire

@@ -1,0 +1,125 @@
+#include "shell/sound_flows.h"
+
+#include <string>
+
+#include "library/status_words.h"
+#include "platform/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/digitizer.h"
+#include "platform/machine.h"
+#include "shell/shell.h"
+#include "sound/playback.h"
+#include "sound/recording.h"
+#include "sound/tones.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/key_codes.h"
+#include "ui/text_screen.h"
+
+namespace vocamire {
+
+namespace {
+
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+
+// The File Save procedure (the file name screen): carried by the file screens.
+bool FileSave(Shell&) { return false; }
+
+}  // namespace
+
+void PlaybackGo(Shell& shell) {
+  if (!ShowNamedScreen(shell.ui, "PlayBack")) return;
+  Playback playback(shell.machine);
+  playback.EnableKeyStop();
+  playback.PlaySound(shell.image.area, shell.state.soundLength);
+}
+
+void RecordGo(Shell& shell) {
+  if (!SaveBeforeReplace(shell)) return;
+  if (!ShowNamedScreen(shell.ui, "RecordDelay")) return;
+  Machine& machine = shell.machine;
+  Input& input = shell.ui.input;
+  // The countdown runs on the monotonic clock: it never runs backwards, not even at midnight.
+  const int64_t startNs = machine.clock().NowNs();
+  for (;;) {
+    const int64_t elapsedNs = machine.clock().NowNs() - startNs;
+    const int remaining = shell.config.countdown - static_cast<int>(elapsedNs / kNsPerSecond);
+    const std::string digits = "00" + std::to_string(std::max(remaining, 0));
+    shell.ui.screen.PrintAt(digits.substr(digits.size() - 2), 0, 13, 49,
+                            shell.colours.scheme.valueAttr);
+    if (remaining <= 0) break;
+    input.PollInput();
+    if (input.interrupted() != 0) return;
+    InputVariables& in = input.variables();
+    const bool rightClick = in.rightButton != 0;
+    if (rightClick) input.WaitMouseRelease();
+    bool escape = rightClick;
+    if (machine.keyboard().HasKey()) {
+      escape = escape || machine.keyboard().ReadKey().scanCode == key_codes::kEsc;
+    }
+    if (escape) return;
+    // Until the next whole second, or sooner when the user acts.
+    const int64_t untilNextNs = kNsPerSecond - elapsedNs % kNsPerSecond;
+    machine.keyboard().WaitForHostEvent(machine.clock(), untilNextNs);
+  }
+  if (!ShowNamedScreen(shell.ui, "Recording")) return;
+  Status status = kStatusOk;
+  uint16_t length = shell.state.soundLength;
+  RecordSound(machine, length, shell.config.port, shell.image.area, status);
+  if (status != kStatusOk) {
+    MessageBox(shell.ui, "Error " + MessageNumber(status) + " during recording.");
+    return;
+  }
+  shell.state.soundLength = length;
+  shell.state.soundChanged = true;
+  // A source that could not keep up says so rather than hiding it.
+  if (DigitizerPort* source = machine.digitizer().Port(shell.config.port)) {
+    if (const uint64_t late = source->missedTicks(); late > 0) {
+      MessageBox(shell.ui,
+                 std::to_string(late) + " sample ticks came late: the recording may sound rough.");
+    }
+  }
+}
+
+bool SaveBeforeReplace(Shell& shell) {
+  if (!shell.state.soundChanged) return true;
+  const uint8_t answer = AskYesNo(shell.ui, "The sound image has changed. Do you want to save it?");
+  if (answer == key_codes::kEsc) return false;
+  if (answer == key_codes::kN) return true;
+  if (shell.state.soundOrigin != 1 && shell.state.soundOrigin != 2) {
+    if (!ShowNamedScreen(shell.ui, "ChooseMode")) return false;
+    for (;;) {
+      shell.ui.input.WaitKey();
+      const auto scan = static_cast<uint8_t>(shell.ui.input.variables().scanCode);
+      if (scan == key_codes::kEsc) return false;
+      if (scan == key_codes::kF || scan == key_codes::kL) {
+        shell.state.soundOrigin = scan == key_codes::kF ? 1 : 2;
+        break;
+      }
+    }
+  }
+  return FileSave(shell);
+}
+
+void RunFileOperation(Shell&, int, int) {}
+
+void RunEditor(Shell&, int) {}
+
+void LoadChosenSoundFile(Shell& shell) {
+  shell.state.soundOrigin = 1;
+  Status status = kStatusOk;
+  uint16_t length = shell.state.soundLength;
+  LoadSoundFile(shell.machine.files(), shell.config.soundDir + shell.state.soundFileName, length,
+                shell.image.area, status);
+  if (status != kStatusOk) {
+    MessageBox(shell.ui, "Error" + MessageNumber(status) + " reading " + shell.state.soundFileName);
+    return;
+  }
+  shell.state.soundLength = length;
+  ConfirmBeep(shell.machine.speaker());
+  shell.state.soundChanged = false;
+}
+
+void OpenNamedLibrary(Shell&) {}
+
+}  // namespace vocamire

@@ -1,0 +1,234 @@
+#include "shell/workbench.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "library/screen_layer.h"
+#include "library/sound_library.h"
+#include "library/status_words.h"
+#include "platform/devices/display.h"
+#include "platform/devices/keyboard.h"
+#include "platform/digitizer.h"
+#include "platform/dos_file_system.h"
+#include "platform/machine.h"
+#include "platform/path_split.h"
+#include "shell/main_menu.h"
+#include "shell/menu_definition.h"
+#include "shell/shell.h"
+#include "ui/dialogs.h"
+#include "ui/dissolve.h"
+#include "ui/input.h"
+#include "ui/key_codes.h"
+#include "ui/pull_down_menu.h"
+#include "ui/text_screen.h"
+#include "ui/video_bios.h"
+
+namespace vocamire {
+
+namespace {
+
+constexpr std::string_view kVersion = "1.10";
+constexpr std::string_view kLibraryName = "PARLORA.SLB";
+constexpr int kBarRow = 4;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The program's path with its extension replaced by ".CFG" (or ".CFG" added when it has none).
+std::string ConfigPathOf(std::string_view programPath) {
+  std::string directory, name;
+  SplitPath(programPath, directory, name);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return directory + name + ".CFG";
+}
+
+}  // namespace
+
+struct Workbench::Parts {
+  explicit Parts(Machine& machine)
+      : screen(machine),
+        input(machine),
+        layer(machine.display()),
+        library(machine.files()),
+        ui{machine, screen, input, layer, library, {}, {}},
+        shell(machine, ui) {}
+
+  TextScreen screen;
+  Input input;
+  ScreenLayer layer;
+  SoundLibrary library;
+  UiContext ui;
+  Shell shell;
+};
+
+Workbench::Workbench(Machine& machine, std::function<void(std::string_view)> printText)
+    : machine_(machine),
+      printText_(std::move(printText)),
+      parts_(std::make_unique<Parts>(machine)) {
+  parts_->ui.endProgram = [this] { parts_->shell.ended = true; };
+}
+
+Workbench::~Workbench() = default;
+
+int Workbench::Run(std::string_view commandTail) {
+  Shell& shell = parts_->shell;
+  ShellState& state = shell.state;
+  AppConfig& config = shell.config;
+  DosFileSystem& files = machine_.files();
+  TextScreen& screen = parts_->screen;
+  Input& input = parts_->input;
+  ScreenLayer& layer = parts_->layer;
+
+  // The current directory and the defaults that follow from it.
+  state.currentDirPath = files.CurrentDirectory();
+  if (state.currentDirPath.empty() || state.currentDirPath.back() != '\\') {
+    state.currentDirPath += '\\';
+  }
+  config = DefaultConfig(state.currentDirPath);
+
+  // The configuration beside the program, then the digitizer's supply lines.
+  state.programPath = files.ProgramPath();
+  shell.configPath = ConfigPathOf(state.programPath);
+  const int configError = ReadConfig(files, shell.configPath, config);
+  PowerDigitizerPort(shell, config.port);
+
+  ReadMenuTable(kWorkbenchMenuDefinition, shell.menus);
+
+  // PARLORA.SLB: the current directory's first, else the one beside the program.
+  std::string programDirectory, programName;
+  SplitPath(state.programPath, programDirectory, programName);
+  Status status = kStatusOk;
+  std::string path = Upper(state.currentDirPath + std::string(kLibraryName));
+  FileExists(files, path, status);
+  if (status != kStatusOk) {
+    path = Upper(programDirectory + std::string(kLibraryName));
+    FileExists(files, path, status);
+  }
+  if (status == kStatusOk) parts_->library.OpenLibraryReadOnly(path, status);
+  if (status != kStatusOk) {
+    ReleaseDigitizerPort(shell);
+    printText_("Error" + MessageNumber(status) + " opening " + path + ". Program aborted.\n");
+    return 1;
+  }
+  shell.libraryPath = path;
+
+  int16_t mousePresent = 0;
+  uint16_t mouseButtons = 0;
+  input.mouse().MouseReset(mousePresent, mouseButtons);
+  input.variables().mousePresent = mousePresent;
+  input.variables().mouseButtonCount = mouseButtons;
+  input.mouse().MouseLimits(1, 80, 1, 25);
+
+  // Display set-up: an 80 x 25 text mode, the cursor kept for the end, "/MONO", the colours.
+  const AdapterReport adapter = QueryAdapter(machine_);
+  if ((adapter.videoMode != 3 && adapter.videoMode != 7) || adapter.rows != 25) {
+    VideoRegisters setMode;
+    setMode.ah = 0x00;
+    setMode.al = 3;
+    Status ignored = kStatusOk;
+    CallVideoBios(machine_.display(), setMode, ignored);
+  }
+  const Display::Cursor startCursor = machine_.display().cursor(0);
+  std::string tail(commandTail);
+  bool forcedMono = false;
+  if (const size_t at = Upper(tail).find("/MONO"); at != std::string::npos) {
+    tail.erase(at, 5);
+    forcedMono = true;
+  }
+  shell.colours = ChooseColourScheme(adapter.flags, forcedMono, screen);
+  parts_->ui.scheme = shell.colours.scheme;
+  if (shell.colours.monochrome) layer.MonoMappingOn();
+  screen.SavePage(shell.startupScreen, 0, Display::kScreenBytes);
+
+  config.libraryDir = Upper(config.libraryDir);
+  config.soundDir = Upper(config.soundDir);
+  config.soundSpec = Upper(config.soundSpec);
+  machine_.display().SetCursorShape(0x2000);  // hidden
+
+  if (configError != dos_error::kNone) {
+    MessageBox(parts_->ui,
+               "Error" + MessageNumber(StatusFromDosError(configError)) + " reading config file.");
+  }
+
+  // The title, composed off screen and revealed.
+  int speed = 0;
+  uint16_t segment = 0;
+  uint16_t retracePort = 0;
+  layer.ProbeDisplay(speed, segment, retracePort);
+  layer.SetDrawTarget(shell.titleBuffer);
+  ShowScreenNoShadow(parts_->ui, "Copyright");
+  layer.SetDrawTarget({});
+  if (shell.ended) return 1;
+  DissolveTransition(shell.titleBuffer, speed, screen.TextMemory(), machine_.clock());
+  screen.PrintAt("Version " + std::string(kVersion), 0, 8, 35,
+                 shell.colours.forcedMonochrome ? 0x07 : 0x70);
+
+  state.pendingArgument = Upper(Trimmed(tail));
+  if (state.pendingArgument.empty()) input.WaitKey();
+  state.menu = 1;
+  state.item = 1;
+  state.soundFileName.clear();
+  state.libraryName.clear();
+
+  // The main loop.
+  while (!shell.ended && machine_.keyboard().interruptSignal() == 0) {
+    if (input.variables().leftButton != 0 || input.variables().rightButton != 0) {
+      input.WaitMouseRelease();
+    }
+    if (!ShowNamedScreen(parts_->ui, "MainMenu")) break;
+    if (!state.pendingArgument.empty()) {
+      state.menu = 3;
+      state.item = 1;
+      const std::string argument = std::move(state.pendingArgument);
+      state.pendingArgument.clear();
+      OpenNamedFile(shell, argument);
+      continue;
+    }
+    std::string keyOut;
+    RunMenu(machine_, screen, input, shell.titleBuffer, kBarRow, 0, state.menu, state.item, keyOut,
+            MenuAction::kKeepOnScreen, shell.menus, nullptr, shell.colours.menuColours);
+    if (keyOut.empty()) break;  // the program was interrupted
+    if (state.menu == 1 && state.item == 3) {
+      if (EndOfProgram(shell)) break;
+      continue;
+    }
+    Dispatch(shell, state.menu, state.item);
+  }
+  if (shell.ended) {
+    ReleaseDigitizerPort(shell);
+    return 1;
+  }
+
+  // The end: the supply lines put back, the mouse reset, the start-up screen brought back and
+  // the cursor a line above where it was.
+  ReleaseDigitizerPort(shell);
+  input.mouse().MouseReset(mousePresent, mouseButtons);
+  DissolveTransition(shell.startupScreen, speed, screen.TextMemory(), machine_.clock());
+  machine_.display().SetCursor(0, std::max(startCursor.row - 1, 0), startCursor.column);
+  machine_.display().SetCursorShape(0x0607);
+  return 0;
+}
+
+void PowerDigitizerPort(Shell& shell, int port) {
+  ReleaseDigitizerPort(shell);
+  DigitizerPort* source = shell.machine.digitizer().Port(port);
+  if (source != nullptr && source->PowerOn() == 0) shell.inUsePort = port;
+}
+
+void ReleaseDigitizerPort(Shell& shell) {
+  if (shell.inUsePort == 0) return;
+  if (DigitizerPort* source = shell.machine.digitizer().Port(shell.inUsePort)) source->PowerOff();
+  shell.inUsePort = 0;
+}
+
+}  // namespace vocamire

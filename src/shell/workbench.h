@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace vocamire {
+
+class Machine;
+
+// The workbench PARLORA on a machine: start-up (configuration, the digitizer's supply lines,
+// the menu table, PARLORA.SLB, the mouse, the display and its colours, the title), the main
+// loop with its menu and the flows behind it, and the end through File eXit.
+class Workbench {
+ public:
+  // printText writes a line outside the screen (the one-line abort when PARLORA.SLB cannot be
+  // opened, before any screen is set up).
+  Workbench(Machine& machine, std::function<void(std::string_view)> printText);
+  ~Workbench();
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  // Runs it with the command tail as the program got it (one file name and "/MONO", in any
+  // order). Returns the exit code: 0 after File eXit, 1 when the start-up could not find its
+  // library or a screen could not be shown.
+  int Run(std::string_view commandTail);
+
+ private:
+  struct Parts;
+  Machine& machine_;
+  std::function<void(std::string_view)> printText_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace vocamire
