@@ -20,6 +20,7 @@ struct Command {
 extern const Command kPlayCommand;
 extern const Command kExportCommand;
 extern const Command kImportCommand;
+extern const Command kRecordCommand;
 extern const Command kLibCommand;
 
 // Prints "vocamire NAME: reason" and the usage lines to err; returns 2.

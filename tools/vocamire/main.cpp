@@ -7,6 +7,7 @@
 
 #include "platform/console_machine.h"
 #include "platform/host/terminal.h"
+#include "platform/sdl/sdl_audio_capture.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "vocamire/tool.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
                            [](const AudioOptions& options, std::string& error) {
                              return std::unique_ptr<Machine>(
                                  ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error));
-                           }};
+                           },
+                           &OpenSdlAudioCapture};
   return InterruptFlag::ExitCode(cli::RunVocamire(args, context));
 }
