@@ -1,15 +1,13 @@
 #include "platform/host/serial_digitizer_port.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fakes/pseudo_terminal.h"
 #include "fakes/temp_dir.h"
 
 namespace vocamire {
@@ -17,25 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A pseudo-terminal: a character device and a terminal, but with no modem lines.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-      const char* name = ptsname(master_);
-      if (name != nullptr) path_ = name;
-    }
-  }
-  ~PseudoTerminal() {
-    if (master_ >= 0) close(master_);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  int master_ = -1;
-  std::string path_;
-};
+using testing::PseudoTerminal;
 
 // What cannot be a digitizer's port is refused by every use, at once, with its reason: the
 // recording fails with a status rather than hang.
@@ -79,7 +59,6 @@ TEST(SerialDigitizerPortTest, WhatIsNoSerialPortIsRefusedAtOnce) {
 TEST(SerialDigitizerPortTest, AUsbAdapterIsKnownByItsDriverOrItsBus) {
   PseudoTerminal pty;
   ASSERT_FALSE(pty.path().empty());
-  const std::string name = fs::path(pty.path()).filename().string();
   struct Case {
     const char* what;
     const char* devicePlace;  // under the fake root's devices/
@@ -101,14 +80,7 @@ TEST(SerialDigitizerPortTest, AUsbAdapterIsKnownByItsDriverOrItsBus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir root;
-    const fs::path device = root.path() / "devices" / c.devicePlace;
-    fs::create_directories(device);
-    if (*c.driver != '\0') {
-      fs::create_directories(root.path() / "bus" / c.driver);
-      fs::create_directory_symlink(root.path() / "bus" / c.driver, device / "driver");
-    }
-    fs::create_directories(root.path() / "class" / "tty" / name);
-    fs::create_directory_symlink(device, root.path() / "class" / "tty" / name / "device");
+    testing::WriteFakeSysfsTty(root.path(), pty.path(), c.devicePlace, c.driver);
     EXPECT_EQ(UsbSerialDriver(pty.path(), root.path().string()), c.expected);
   }
   testing::TempDir empty;
