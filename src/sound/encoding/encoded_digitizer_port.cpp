@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/dos_file_system.h"
 #include "sound/encoding/encoded_bit_source.h"
-#include "sound/sample_clock.h"
 
 namespace vocamire {
 
@@ -20,8 +19,12 @@ constexpr size_t kQueueTicks = 16384;  // about a second
 // drift of its clock against ours over a whole recording.
 constexpr size_t kPrimeTicks = 829;  // 50 ms
 // A producer that has queued nothing for this long has stopped (a capture device that opened
-// but never sends, a machine far too slow): the recording fails rather than hang.
+// but never sends, a machine far too slow): the recording fails rather than hang. A session's
+// start may take longer: a sound server can take a second or two to start a capture stream.
 constexpr std::chrono::seconds kProducerTimeout{3};
+constexpr std::chrono::seconds kStartTimeout{6};
+constexpr int64_t kFirstAudioTimeoutNs = 5'000'000'000;
+constexpr int64_t kAudioTimeoutNs = 1'000'000'000;
 constexpr int64_t kLateNs = 2'000'000;
 constexpr size_t kTicksPerChunk = 166;  // 10 ms
 
@@ -75,11 +78,12 @@ class CaptureStream final : public EncodedDigitizerPort::Stream {
                      std::pow(10.0, kSilenceFloorDbfs / 10.0)) {}
 
   bool Next(std::vector<uint8_t>& levels, std::string& problem) override {
-    constexpr int64_t kReadTimeoutNs = 1'000'000'000;
-    if (!capture_->Read(pending_, kReadTimeoutNs)) {
-      problem = "the capture device stopped sending audio";
+    if (!capture_->Read(pending_, started_ ? kAudioTimeoutNs : kFirstAudioTimeoutNs)) {
+      problem = started_ ? "the capture device stopped sending audio"
+                         : "the capture device sent no audio";
       return false;
     }
+    started_ = true;
     size_t at = 0;
     for (; at + frameSamples_ <= pending_.size(); at += frameSamples_) {
       const std::span<float> frame(pending_.data() + at, frameSamples_);
@@ -98,6 +102,7 @@ class CaptureStream final : public EncodedDigitizerPort::Stream {
   size_t frameSamples_;
   double floorEnergy_;
   std::vector<float> pending_;  // captured, not yet a whole frame
+  bool started_ = false;
 };
 
 class CaptureSource final : public EncodedDigitizerPort::Source {
@@ -184,10 +189,10 @@ int EncodedDigitizerPort::StartSession() {
   queue_.Reset();
   producerFailed_.store(false);
   producer_ = std::thread([this] { Produce(*stream_); });
-  if (!queue_.WaitFor(kPrimeTicks, kProducerTimeout)) {
+  if (!queue_.WaitFor(kPrimeTicks, kStartTimeout)) {
     if (!producerFailed_.load()) {
       std::lock_guard lock(problemMutex_);
-      problem_ = "the source sent nothing for " + std::to_string(kProducerTimeout.count()) + " s";
+      problem_ = "the source sent nothing for " + std::to_string(kStartTimeout.count()) + " s";
     }
     StopSampleTick();
     return dos_error::kFailedAfterDeviceError;
