@@ -41,29 +41,26 @@ bool KeepIsolatedCores(cpu_set_t& set) {
   return CPU_COUNT(&set) > 0;
 }
 
-// Real-time scheduling and a core of its own, where the host grants them: a core set aside
-// when there is one, else any core but the program thread's, which a busy real-time thread
-// would otherwise hold off until the scheduler moved it. A busy-waiting real-time thread would
-// starve everything else on a single core, so it asks only where at least two cores are there
-// for it and the rest. Returns whether real-time was granted.
+// Real-time scheduling on a core of its own: one the host sets aside (isolcpus) that the
+// program thread is not on, where a busy real-time thread holds off nothing else. Not on a
+// shared core: there it holds off whatever the scheduler puts beside it, the program thread
+// included. (Measured on a busy 15-core machine without cores set aside: the program thread's
+// bytes then came up to hundreds of milliseconds late, and no fewer ticks were missed.)
+// Returns whether it was granted.
 bool TakeRealTimeCore(int programCpu) {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return false;
-  cpu_set_t chosen = allowed;
-  if (KeepIsolatedCores(chosen)) {
-    const int first = [&] {
-      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &chosen)) return cpu;
-      }
-      return 0;
-    }();
-    CPU_ZERO(&chosen);
-    CPU_SET(first, &chosen);
-  } else if (programCpu >= 0 && programCpu < CPU_SETSIZE) {
-    CPU_CLR(programCpu, &chosen);
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  if (sched_getaffinity(0, sizeof chosen, &chosen) != 0) return false;
+  if (programCpu >= 0 && programCpu < CPU_SETSIZE) CPU_CLR(programCpu, &chosen);
+  if (!KeepIsolatedCores(chosen)) return false;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &chosen)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) return false;
+    break;
   }
-  pthread_setaffinity_np(pthread_self(), sizeof chosen, &chosen);
   sched_param param{};
   param.sched_priority = kRealTimePriority;
   return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;

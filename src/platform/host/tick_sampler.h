@@ -16,11 +16,11 @@ class Clock;
 
 // The sample tick on a host: a thread of its own reads a line at every tick's deadline
 // (SampleTickPacer, busy-waiting) and queues the level, while the program thread takes the
-// levels a byte at a time, between which it looks at the keyboard. The thread asks for real-time
-// scheduling and a core away from the program thread (one the host sets aside with isolcpus,
-// where there is one); either is only taken where the host grants it. Ticks it could not sample in
-// time are counted, never hidden: late ones (the level is read late, so that the count keeps time)
-// and ones the program thread left no room for.
+// levels a byte at a time, between which it looks at the keyboard. Where the host sets a core
+// aside (isolcpus) and grants real-time scheduling, the thread takes both; elsewhere it runs as
+// an ordinary thread, which the scheduler shares fairly with the program thread. Ticks it could
+// not sample in time are counted, never hidden: late ones (the level is read late, so that the
+// count keeps time) and ones the program thread left no room for.
 //
 // Threads: Start, Stop, Take and the accessors from the program thread; readLine and the clock
 // run on the sampling thread (the clock must move while read, as SampleTickPacer says).
@@ -30,7 +30,7 @@ class TickSampler {
   using LineReader = std::function<int(bool& level)>;
 
   struct Options {
-    bool realTime = true;       // ask for real-time scheduling and a core set aside
+    bool realTime = true;       // a core set aside, with real-time scheduling, where there is one
     size_t queueTicks = 16384;  // about a second: what the program thread may fall behind
   };
 
