@@ -8,6 +8,7 @@
 
 #include "fakes/pseudo_terminal.h"
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 #include "platform/digitizer.h"
 #include "platform/headless_machine.h"
 #include "sound/recording.h"
@@ -46,28 +47,11 @@ TEST(DigitizerSourcesTest, TheVariablesValueNamesTheSource) {
   }
 }
 
-std::string Put(std::string& bytes, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
-  return bytes;
-}
-
 // 0.2 s of a 16-bit mono tone at 16 kHz.
 std::string ToneWav() {
-  std::string wav = "RIFF";
-  const uint32_t samples = 3200;
-  Put(wav, 36 + 2 * samples, 4);
-  wav += "WAVEfmt ";
-  Put(wav, 16, 4);
-  Put(wav, 1, 2);
-  Put(wav, 1, 2);
-  Put(wav, 16000, 4);
-  Put(wav, 32000, 4);
-  Put(wav, 2, 2);
-  Put(wav, 16, 2);
-  wav += "data";
-  Put(wav, 2 * samples, 4);
-  for (uint32_t i = 0; i < samples; ++i) Put(wav, (i / 20) % 2 ? 6000 : 0x10000 - 6000, 2);
-  return wav;
+  testing::WavPcm wav{16000, std::vector<int16_t>(3200)};
+  for (size_t i = 0; i < wav.samples.size(); ++i) wav.samples[i] = (i / 20) % 2 ? 6000 : -6000;
+  return testing::WriteWav(wav);
 }
 
 // Every port is bound as its variable says, and each source answers as it can: a missing or

@@ -20,30 +20,14 @@ namespace {
 using testing::ReadFile;
 using testing::RunTool;
 
-void Put(std::string& bytes, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
-}
-
 // A 16-bit mono WAV: a 300 Hz tone of the given length at 22050 Hz.
 std::string ToneWav(double seconds) {
-  const auto samples = static_cast<uint32_t>(seconds * 22050);
-  std::string wav = "RIFF";
-  Put(wav, 36 + 2 * samples, 4);
-  wav += "WAVEfmt ";
-  Put(wav, 16, 4);
-  Put(wav, 1, 2);
-  Put(wav, 1, 2);
-  Put(wav, 22050, 4);
-  Put(wav, 44100, 4);
-  Put(wav, 2, 2);
-  Put(wav, 16, 2);
-  wav += "data";
-  Put(wav, 2 * samples, 4);
-  for (uint32_t i = 0; i < samples; ++i) {
-    const double x = 8000 * std::sin(2 * std::numbers::pi * 300 * i / 22050.0);
-    Put(wav, static_cast<uint16_t>(static_cast<int16_t>(x)), 2);
+  testing::WavPcm wav{22050, std::vector<int16_t>(static_cast<size_t>(seconds * 22050))};
+  for (size_t i = 0; i < wav.samples.size(); ++i) {
+    wav.samples[i] =
+        static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 300 * i / 22050.0));
   }
-  return wav;
+  return testing::WriteWav(wav);
 }
 
 class RecordCommandTest : public ::testing::Test {
