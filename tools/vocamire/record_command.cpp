@@ -18,6 +18,7 @@
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
+#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {
@@ -158,7 +159,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
     area = area.first(std::clamp<size_t>(static_cast<size_t>(bytes), 1, area.size()));
   }
   if (context.errIsTerminal) {
-    context.err << "Recording from port " << port << " (" << DescribeDigitizerSource(spec) << ")"
+    context.err << "Recording from port " << port << " ("
+                << TerminalText(DescribeDigitizerSource(spec)) << ")"
                 << (machine->keyboard().keysLive() ? ": any key stops" : "") << "\n"
                 << std::flush;
   }
