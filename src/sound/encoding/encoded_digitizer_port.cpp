@@ -199,6 +199,7 @@ int EncodedDigitizerPort::StartSession() {
   }
   pacer_.Start();
   tick_ = 0;
+  producerBehind_ = false;
   return dos_error::kNone;
 }
 
@@ -209,11 +210,23 @@ void EncodedDigitizerPort::StopSampleTick() {
   stream_.reset();
 }
 
-void EncodedDigitizerPort::CountLate(uint64_t first, size_t count) {
-  const int64_t now = clock_.NowNs();
-  for (size_t i = 0; i < count; ++i) {
-    if (now - pacer_.DeadlineNs(first + i) > kLateNs) ++missed_;
+size_t EncodedDigitizerPort::Take(std::span<uint8_t> levels) {
+  size_t taken = queue_.TryPop(levels);
+  if (taken < levels.size()) {
+    taken += queue_.Pop(levels.subspan(taken), kProducerTimeout);
+    producerBehind_ = true;
   }
+  // Behind a producer that ran dry, every level taken late was made late; a program thread
+  // that comes late for levels that are there is no fault of the source's.
+  if (producerBehind_ && taken > 0) {
+    const int64_t now = clock_.NowNs();
+    for (uint64_t tick = tick_; tick < tick_ + taken; ++tick) {
+      if (now - pacer_.DeadlineNs(tick) > kLateNs) ++missed_;
+    }
+    if (now - pacer_.DeadlineNs(tick_ + taken - 1) <= kLateNs) producerBehind_ = false;
+  }
+  tick_ += taken;
+  return taken;
 }
 
 int EncodedDigitizerPort::SampleTicks(std::span<uint8_t> levels) {
@@ -222,11 +235,7 @@ int EncodedDigitizerPort::SampleTicks(std::span<uint8_t> levels) {
   }
   if (levels.empty()) return dos_error::kNone;
   pacer_.SleepUntilTick(tick_ + levels.size() - 1);
-  size_t taken = queue_.TryPop(levels);
-  if (taken < levels.size()) taken += queue_.Pop(levels.subspan(taken), kProducerTimeout);
-  CountLate(tick_, taken);
-  tick_ += taken;
-  if (taken < levels.size()) {
+  if (Take(levels) < levels.size()) {
     if (!producerFailed_.load()) {
       std::lock_guard lock(problemMutex_);
       problem_ = "the source fell silent";
@@ -248,10 +257,8 @@ bool EncodedDigitizerPort::ReadLevel() {
   std::array<uint8_t, kTicksPerChunk> levels{};
   while (tick_ < due) {
     const auto wanted = static_cast<size_t>(std::min<uint64_t>(levels.size(), due - tick_));
-    const size_t taken = queue_.Pop(std::span<uint8_t>(levels).first(wanted), kProducerTimeout);
+    const size_t taken = Take(std::span<uint8_t>(levels).first(wanted));
     if (taken == 0) break;  // the source has failed: the line stays as it was
-    CountLate(tick_, taken);
-    tick_ += taken;
     lastLevel_ = levels[taken - 1] != 0;
   }
   return lastLevel_;

@@ -30,10 +30,10 @@ class Clock;
 // a queue (the encoder can take a millisecond for a call, far beyond a tick), and the program
 // thread takes the levels a byte at a time, each byte returned when its last tick falls due on
 // the clock. The session starts once about 50 ms of levels are queued, so that the producer's
-// own pace (a capture device's buffers) never leaves the line waiting. Levels taken more than
-// 2 ms after their tick fell due (a producer that fell behind) count as missed. Precise timing
-// within the byte does not matter here, as it does for a sampled line: the levels are made,
-// not sampled, so the program thread sleeps between bytes rather than spin.
+// own pace (a capture device's buffers) never leaves the line waiting. Levels the producer made
+// more than 2 ms after their tick fell due count as missed. Precise
+// timing within the byte does not matter here, as it does for a sampled line: the levels are
+// made, not sampled, so the program thread sleeps between bytes rather than spin.
 //
 // Threads: every member function on the program thread; the Source's stream runs on the
 // producer thread.
@@ -79,8 +79,9 @@ class EncodedDigitizerPort final : public DigitizerPort {
  private:
   int StartSession();
   void Produce(Stream& stream);
-  // Counts the ticks from first on, taken now, that are late.
-  void CountLate(uint64_t first, size_t count);
+  // Takes the session's next levels, waiting for the producer when it is behind; returns how
+  // many (fewer only when it has failed).
+  size_t Take(std::span<uint8_t> levels);
 
   Clock& clock_;
   std::unique_ptr<Source> source_;
@@ -93,6 +94,7 @@ class EncodedDigitizerPort final : public DigitizerPort {
   std::string problem_;
   uint64_t tick_ = 0;  // the session's next tick
   uint64_t missed_ = 0;
+  bool producerBehind_ = false;  // the queue ran dry, and the line has not caught up since
   bool lastLevel_ = false;
 };
 

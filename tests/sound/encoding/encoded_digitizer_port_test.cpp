@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -141,6 +142,54 @@ TEST_F(EncodedDigitizerPortTest, TheLineNowIsTheLevelOfTheTickDueNow) {
   }
   EXPECT_GT(highs, 0u);
   port.StopSampleTick();
+}
+
+// A source that makes its levels at a sixth of real time once its first 60 ms are out.
+class SlowSource final : public EncodedDigitizerPort::Source {
+ public:
+  class Slow final : public EncodedDigitizerPort::Stream {
+   public:
+    bool Next(std::vector<uint8_t>& levels, std::string&) override {
+      if (made_ >= 1000) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      for (int i = 0; i < 166; ++i) levels.push_back(made_++ % 3 == 0);
+      return true;
+    }
+
+   private:
+    uint64_t made_ = 0;
+  };
+  int Check(std::string&) override { return 0; }
+  std::unique_ptr<EncodedDigitizerPort::Stream> Open(int&, std::string&) override {
+    return std::make_unique<Slow>();
+  }
+};
+
+// In real time: levels the producer makes too late are still delivered, in order, and counted;
+// levels waiting in the queue are never late, however late the program thread comes for them.
+TEST(EncodedDigitizerPortRealTimeTest, LevelsAProducerMadeTooLateAreCountedMissed) {
+  SystemClock clock;
+  EncodedDigitizerPort port(clock, std::make_unique<SlowSource>());
+  ASSERT_EQ(port.PowerOn(), 0);
+  std::vector<uint8_t> byte(8);
+  uint64_t tick = 0;
+  for (int i = 0; i < 250; ++i) {  // 2000 ticks: 120 ms
+    ASSERT_EQ(port.SampleTicks(byte), 0);
+    for (uint8_t level : byte) ASSERT_EQ(level, tick++ % 3 == 0 ? 1 : 0) << tick;
+  }
+  port.StopSampleTick();
+  // The first 1162 levels were made at once; from about tick 1330 on they came late (the
+  // session starts with 829 of them queued, so none before those can be).
+  EXPECT_GT(port.missedTicks(), 500u);
+  EXPECT_LE(port.missedTicks(), 2000u - 829u);
+
+  const WavAudio audio = Voice(16000, 0.1, 0.0);
+  EncodedDigitizerPort ahead(clock, MakeWavSource(Loads(audio), EncoderOptions{}));
+  ASSERT_EQ(ahead.PowerOn(), 0);
+  for (int i = 0; i < 250; ++i) {
+    ASSERT_EQ(ahead.SampleTicks(byte), 0);
+    if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a late caller
+  }
+  EXPECT_EQ(ahead.missedTicks(), 0u);
 }
 
 // The capture device the tests' `audio` source opens: 10 ms of noise at a set level each read,
