@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace vocamire {
 
@@ -31,8 +32,15 @@ class DigitizerPort {
   // keys within one burst). Ticks the source could not keep up with are counted in
   // missedTicks rather than hidden. A DOS error number, 0 when every level is real.
   virtual int SampleTicks(std::span<uint8_t> levels) = 0;
+  // The recording is over (the sample tick stops): a source that samples ahead of its caller,
+  // on a thread of its own, stops until the next SampleTicks, which starts afresh at its own
+  // first tick. Nothing for a source that samples only when asked.
+  virtual void StopSampleTick() {}
   // Ticks sampled late since PowerOn (a real-time source that fell behind its deadlines).
   virtual uint64_t missedTicks() const { return 0; }
+  // Why the last PowerOn or SampleTicks failed, in words for a message ("/dev/ttyS1: no such
+  // device"); empty when nothing failed.
+  virtual std::string problem() const { return {}; }
 };
 
 // A port with nothing behind it: the line stays low, and sampling takes the ticks' time on the

@@ -41,6 +41,7 @@ void RecordSound(Machine& machine, uint16_t& length, int port, std::span<uint8_t
     for (uint8_t level : ticks) current = static_cast<uint8_t>((current << 1) | (level & 1));
     area[position++] = current;
   }
+  source->StopSampleTick();
 
   keyboard.shiftState = savedShift;
   if (keyboard.HasKey()) keyboard.ReadKey();

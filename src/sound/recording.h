@@ -23,7 +23,8 @@ class Machine;
 // program stops it like a key.
 //
 // A port with nothing behind it, or a source that fails, gives 256 + the DOS error (after the
-// bytes it delivered are kept in length). The source's missed ticks are its own to report
+// bytes it delivered are kept in length). The source's sample tick is stopped at the end, however
+// it ends (DigitizerPort::StopSampleTick); its missed ticks are its own to report
 // (DigitizerPort::missedTicks). Single-threaded: blocks for the whole recording.
 void RecordSound(Machine& machine, uint16_t& length, int port, std::span<uint8_t> area,
                  Status& status);

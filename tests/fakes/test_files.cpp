@@ -43,4 +43,26 @@ WavPcm ParseWav(const std::string& bytes) {
   return wav;
 }
 
+std::string WriteWav(const WavPcm& wav) {
+  std::string bytes;
+  auto put = [&](uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i));
+  };
+  const auto dataBytes = static_cast<uint32_t>(2 * wav.samples.size());
+  bytes += "RIFF";
+  put(36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // integer PCM
+  put(1, 2);  // one channel
+  put(wav.rateHz, 4);
+  put(2 * wav.rateHz, 4);
+  put(2, 2);
+  put(16, 2);
+  bytes += "data";
+  put(dataBytes, 4);
+  for (int16_t sample : wav.samples) put(static_cast<uint16_t>(sample), 2);
+  return bytes;
+}
+
 }  // namespace vocamire::testing

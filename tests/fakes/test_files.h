@@ -17,5 +17,7 @@ struct WavPcm {
 };
 // Walks the chunks; a file that is not such a WAV gives rateHz 0 and no samples.
 WavPcm ParseWav(const std::string& bytes);
+// The bytes of such a WAV: one channel of 16-bit samples at rateHz.
+std::string WriteWav(const WavPcm& wav);
 
 }  // namespace vocamire::testing

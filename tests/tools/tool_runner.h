@@ -2,7 +2,9 @@
 
 // The vocamire tool run in process: its streams into strings, play on a headless machine.
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -37,9 +39,11 @@ class LentMachine final : public Machine {
 };
 
 // Runs `vocamire args...`; out goes to outStream when given (a stream that fails, say). play
-// plays on machine when given, else on a fresh headless machine.
+// plays on machine when given, else on a fresh headless machine. environment, when given, is
+// all the commands see of the environment.
 inline ToolResult RunTool(const std::vector<std::string>& args, HeadlessMachine* machine = nullptr,
-                          std::ostream* outStream = nullptr) {
+                          std::ostream* outStream = nullptr,
+                          std::optional<std::map<std::string, std::string>> environment = {}) {
   std::ostringstream out;
   std::ostringstream err;
   cli::ToolContext context{
@@ -48,6 +52,13 @@ inline ToolResult RunTool(const std::vector<std::string>& args, HeadlessMachine*
         if (machine != nullptr) return std::make_unique<LentMachine>(*machine);
         return std::make_unique<HeadlessMachine>();
       }};
+  if (environment) {
+    context.environment = [environment](const std::string& name) -> std::optional<std::string> {
+      auto found = environment->find(name);
+      if (found == environment->end()) return std::nullopt;
+      return found->second;
+    };
+  }
   std::vector<std::string_view> views(args.begin(), args.end());
   ToolResult result;
   result.exitCode = cli::RunVocamire(views, context);

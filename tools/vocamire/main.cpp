@@ -8,6 +8,7 @@
 #include "platform/console_machine.h"
 #include "platform/host/terminal.h"
 #include "platform/host/terminal_machine.h"
+#include "platform/sdl/sdl_audio_capture.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "vocamire/tool.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
                            [](const AudioOptions& options, std::string& error) {
                              return std::unique_ptr<Machine>(
                                  TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error));
-                           }};
+                           },
+                           &OpenSdlAudioCapture};
   return InterruptFlag::ExitCode(cli::RunVocamire(args, context));
 }

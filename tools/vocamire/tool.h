@@ -3,10 +3,12 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/audio_capture.h"
 #include "platform/audio_options.h"
 
 namespace vocamire {
@@ -21,6 +23,9 @@ namespace vocamire::cli {
 using MachineFactory =
     std::function<std::unique_ptr<Machine>(const AudioOptions& options, std::string& error)>;
 
+// The value of an environment variable of the process; nullopt when it is not set.
+std::optional<std::string> ProcessEnvironment(const std::string& name);
+
 // Where the commands write and what they run on: the program passes standard output and error
 // and its console machine, a test string streams and a headless machine.
 struct ToolContext {
@@ -31,6 +36,11 @@ struct ToolContext {
   // The machine of the commands that draw on the text screen (show): one that presents the
   // display in the terminal. When not set, makeMachine's machine is used.
   MachineFactory makeScreenMachine = {};
+  // The audio input devices `record` may use (the program's are SDL's; none when null).
+  AudioCaptureOpener openCapture = nullptr;
+  // The environment the commands read (VOCAMIRE_COM1 ...): the process's, unless a test
+  // gives its own.
+  std::function<std::optional<std::string>(const std::string&)> environment = ProcessEnvironment;
 };
 
 // The vocamire tool: args excludes the program's name. Returns the exit code: 0 done, 1 a

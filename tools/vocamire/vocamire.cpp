@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -15,8 +16,8 @@ constexpr std::string_view kUsage =
     "       vocamire help COMMAND\n";
 
 const Command* const kCommands[] = {&kPlayCommand,    &kExportCommand,  &kImportCommand,
-                                    &kLibCommand,     &kScreensCommand, &kShowCommand,
-                                    &kMenuDemoCommand};
+                                    &kRecordCommand,  &kLibCommand,     &kScreensCommand,
+                                    &kShowCommand,    &kMenuDemoCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {
@@ -100,6 +101,12 @@ int Failure(ToolContext& context, std::string_view command, std::string_view mes
 
 void Warning(ToolContext& context, std::string_view command, std::string_view message) {
   PrintLine(context, command, "warning: " + std::string(message));
+}
+
+std::optional<std::string> ProcessEnvironment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 int RunVocamire(std::span<const std::string_view> args, ToolContext& context) {

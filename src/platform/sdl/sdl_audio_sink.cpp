@@ -1,12 +1,12 @@
 #include "platform/sdl/sdl_audio_sink.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "platform/sdl/private/quiet_stderr.h"
 
 namespace vocamire {
 
@@ -34,27 +34,6 @@ uint16_t DeviceBufferFrames(int rateHz) {
   if (frames / 2 >= 64 && wanted - frames / 2 < frames - wanted) frames /= 2;
   return static_cast<uint16_t>(frames);
 }
-// Sound libraries under SDL (ALSA's above all) print their own complaints to stderr when there
-// is no device, which would land in the middle of a full-screen terminal. SDL's error string
-// says the same in one line, so stderr is closed while the device is looked for.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 }  // namespace
 
 std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(int rateHz, std::string& error) {

@@ -1,0 +1,109 @@
+// The vocamire tool's record command, on the headless machine: a WAV file as the source,
+// scripted keys, virtual time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
+#include "platform/headless_machine.h"
+#include "tools/tool_runner.h"
+
+namespace vocamire {
+namespace {
+
+using testing::ReadFile;
+using testing::RunTool;
+
+// A 16-bit mono WAV: a 300 Hz tone of the given length at 22050 Hz.
+std::string ToneWav(double seconds) {
+  testing::WavPcm wav{22050, std::vector<int16_t>(static_cast<size_t>(seconds * 22050))};
+  for (size_t i = 0; i < wav.samples.size(); ++i) {
+    wav.samples[i] =
+        static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 300 * i / 22050.0));
+  }
+  return testing::WriteWav(wav);
+}
+
+class RecordCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { wav = dir.Write("take.wav", ToneWav(0.5)).string(); }
+  testing::ToolResult Record(std::vector<std::string> args, const std::string& source) {
+    args.insert(args.begin(), "record");
+    return RunTool(
+        args, &machine, nullptr,
+        std::map<std::string, std::string>{{"VOCAMIRE_COM1", source}, {"VOCAMIRE_COM3", source}});
+  }
+
+  testing::TempDir dir;
+  std::string wav;
+  std::string out = (dir.path() / "TAKE.VMR").string();
+  HeadlessMachine machine;
+};
+
+TEST_F(RecordCommandTest, RecordsUntilAKeyAndSaysHowItWent) {
+  machine.PressKeyAt(100'000'000, 0x1E, 'a');
+  auto result = Record({out}, "wav:" + wav);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  // 100 ms at the sample clock: 207 whole bytes, timed in the machine's (virtual) time.
+  EXPECT_EQ(result.out, "Recorded 0.10 s (207 bytes): 16571.97 samples a second, 0 ticks missed\n");
+  EXPECT_EQ(result.err, "");
+  const std::string sound = ReadFile(out);
+  ASSERT_EQ(sound.size(), 207u);
+  EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos) << "the tone is in it";
+}
+
+TEST_F(RecordCommandTest, StopsAfterTheSecondsGivenOnThePortGiven) {
+  auto result = Record({out, "--port=3", "--seconds=0.5", "--method=comparator"}, "wav:" + wav);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(out).size(), 1036u);  // 0.5 s at 2071.5 bytes a second
+  EXPECT_NE(result.out.find("(1036 bytes)"), std::string::npos) << result.out;
+}
+
+TEST_F(RecordCommandTest, RefusesWhatCannotBeRecordedOrWritten) {
+  const std::string missing = (dir.path() / "none.wav").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string source;
+    int exitCode;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"no such port", {out, "--port=5"}, "wav:" + wav, 2, "--port wants a whole number"},
+      {"no file named", {}, "wav:" + wav, 2, "name one sound file to write"},
+      {"missing WAV file",
+       {out},
+       "wav:" + missing,
+       1,
+       "vocamire record: cannot record from port 1 (wav:" + missing + "): " + missing +
+           ": file not found (status 258)\n"},
+      {"no audio input here",
+       {out},
+       "audio",
+       1,
+       "cannot record from port 1 (audio): cannot open the capture device: this program has no "
+       "audio input"},
+      {"onto its own input", {wav}, "wav:" + wav, 1, "is the WAV file recorded from"},
+      {"a key at once", {out}, "wav:" + wav, 1, "nothing recorded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "a key at once") {
+      machine.PressKeyAt(machine.clock().NowNs() + 1, 0x1E, 'a');  // within the first byte
+    }
+    auto result = Record(c.args, c.source);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  EXPECT_EQ(ReadFile(wav), ToneWav(0.5)) << "the WAV file is as it was";
+}
+
+}  // namespace
+}  // namespace vocamire
