@@ -52,6 +52,7 @@ void AdjustHardware(Shell& shell) {
     }
     if (!high) machine.keyboard().WaitForHostEvent(machine.clock(), kPassNs);
   }
+  if (source != nullptr) source->StopSampleTick();  // a microphone is not left open
   machine.speaker().WritePort(savedPort);
 }
 

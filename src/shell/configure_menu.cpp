@@ -58,6 +58,7 @@ void NumberChooser(Shell& shell, bool port) {
         if (value != shell.config.port) {
           shell.config.port = static_cast<int16_t>(value);
           PowerDigitizerPort(shell, value);
+          ShowPortWarning(shell);
         }
       } else {
         shell.config.countdown = static_cast<int16_t>(value);
@@ -72,6 +73,7 @@ void NumberChooser(Shell& shell, bool port) {
         shell.state.configChanged = true;
         shell.config.port = static_cast<int16_t>(value);
         PowerDigitizerPort(shell, value);
+        ShowPortWarning(shell);
       }
       return;
     }

@@ -1,12 +1,17 @@
 // parlora: the one-bit speech workbench, in the terminal.
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/host/terminal.h"
 #include "platform/host/terminal_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/sdl/sdl_audio_capture.h"
 #include "platform/sdl/sdl_audio_sink.h"
+#include "shell/digitizer_sources.h"
 #include "shell/workbench.h"
 #include "version.h"
 
@@ -82,10 +87,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parlora: %s\n", error.c_str());
     return 1;
   }
+  // The digitizer's sources, as VOCAMIRE_COM1 to VOCAMIRE_COM4 name them.
+  DigitizerSourceOptions sources;
+  sources.openCapture = &OpenSdlAudioCapture;
+  std::array<std::string, 4> warnings;
+  for (const BoundDigitizerSource& bound : BindDigitizerSources(
+           *machine,
+           [](const std::string& name) -> std::optional<std::string> {
+             const char* value = std::getenv(name.c_str());
+             return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+           },
+           sources)) {
+    warnings[static_cast<size_t>(bound.port - 1)] = bound.warning;
+  }
   std::string aborted;
   int exitCode = 0;
   {
     Workbench workbench(*machine, [&](std::string_view text) { aborted += text; });
+    workbench.SetPortWarnings(warnings);
     exitCode = workbench.Run(tail);
   }
   machine.reset();  // the terminal is the user's again before anything is printed

@@ -32,15 +32,18 @@ struct Shell {
   // it.
   std::vector<uint8_t> titleBuffer = std::vector<uint8_t>(4000);
   std::vector<uint8_t> startupScreen = std::vector<uint8_t>(4000);  // what was shown before
-  std::string libraryPath;  // PARLORA.SLB as found at start-up
-  std::string configPath;   // PARLORA.CFG
-  int inUsePort = 0;        // the port whose supply lines are raised; 0 for none
-  bool ended = false;       // the program is on its way out (a screen could not be shown)
+  std::string libraryPath;                  // PARLORA.SLB as found at start-up
+  std::string configPath;                   // PARLORA.CFG
+  int inUsePort = 0;                        // the port whose supply lines are raised; 0 for none
+  std::array<std::string, 4> portWarnings;  // shown when the port is chosen
+  bool ended = false;  // the program is on its way out (a screen could not be shown)
 };
 
 // Raises the digitizer's supply lines on port (1 to 4), after putting back those of the port
 // in use: what the start-up and a change of port do.
 void PowerDigitizerPort(Shell& shell, int port);
+// Tells the user what is wrong with the configured port's source, if anything.
+void ShowPortWarning(Shell& shell);
 // Puts the lines of the port in use back as they were.
 void ReleaseDigitizerPort(Shell& shell);
 

@@ -68,6 +68,10 @@ void RecordGo(Shell& shell) {
   RecordSound(machine, length, shell.config.port, shell.image.area, status);
   if (status != kStatusOk) {
     MessageBox(shell.ui, "Error " + MessageNumber(status) + " during recording.");
+    // The source knows why in words (no such device, a file it cannot read): say it too.
+    if (DigitizerPort* source = machine.digitizer().Port(shell.config.port)) {
+      if (const std::string why = source->problem(); !why.empty()) MessageBox(shell.ui, why);
+    }
     return;
   }
   shell.state.soundLength = length;

@@ -80,6 +80,10 @@ Workbench::Workbench(Machine& machine, std::function<void(std::string_view)> pri
 
 Workbench::~Workbench() = default;
 
+void Workbench::SetPortWarnings(std::array<std::string, 4> warnings) {
+  parts_->shell.portWarnings = std::move(warnings);
+}
+
 int Workbench::Run(std::string_view commandTail) {
   Shell& shell = parts_->shell;
   ShellState& state = shell.state;
@@ -155,6 +159,7 @@ int Workbench::Run(std::string_view commandTail) {
   config.soundSpec = Upper(config.soundSpec);
   machine_.display().SetCursorShape(0x2000);  // hidden
 
+  ShowPortWarning(shell);
   if (configError != dos_error::kNone) {
     MessageBox(parts_->ui,
                "Error" + MessageNumber(StatusFromDosError(configError)) + " reading config file.");
@@ -217,6 +222,13 @@ int Workbench::Run(std::string_view commandTail) {
   machine_.display().SetCursor(0, std::max(startCursor.row - 1, 0), startCursor.column);
   machine_.display().SetCursorShape(0x0607);
   return 0;
+}
+
+void ShowPortWarning(Shell& shell) {
+  const int port = shell.config.port;
+  if (port >= 1 && port <= 4 && !shell.portWarnings[static_cast<size_t>(port - 1)].empty()) {
+    MessageBox(shell.ui, shell.portWarnings[static_cast<size_t>(port - 1)]);
+  }
 }
 
 void PowerDigitizerPort(Shell& shell, int port) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vocamire {
@@ -19,6 +21,10 @@ class Workbench {
   ~Workbench();
   Workbench(const Workbench&) = delete;
   Workbench& operator=(const Workbench&) = delete;
+
+  // What the user should be told when a port is chosen (ports 1 to 4; empty for none): a
+  // serial port behind a USB adapter cannot sample speech.
+  void SetPortWarnings(std::array<std::string, 4> warnings);
 
   // Runs it with the command tail as the program got it (one file name and "/MONO", in any
   // order). Returns the exit code: 0 after File eXit, 1 when the start-up could not find its
