@@ -101,7 +101,7 @@ int Workbench::Run(std::string_view commandTail) {
   config = DefaultConfig(state.currentDirPath);
 
   // The configuration beside the program, then the digitizer's supply lines.
-  state.programPath = files.ProgramPath();
+  state.programPath = programPath_.empty() ? files.ProgramPath() : programPath_;
   shell.configPath = ConfigPathOf(state.programPath);
   const int configError = ReadConfig(files, shell.configPath, config);
   PowerDigitizerPort(shell, config.port);

@@ -26,6 +26,10 @@ class Workbench {
   // serial port behind a USB adapter cannot sample speech.
   void SetPortWarnings(std::array<std::string, 4> warnings);
 
+  // The program's own path as a DOS path (where its configuration and, after the current
+  // directory, its library are looked for); by default what the file layer reports.
+  void SetProgramPath(std::string programPath) { programPath_ = std::move(programPath); }
+
   // Runs it with the command tail as the program got it (one file name and "/MONO", in any
   // order). Returns the exit code: 0 after File eXit, 1 when the start-up could not find its
   // library or a screen could not be shown.
@@ -35,6 +39,7 @@ class Workbench {
   struct Parts;
   Machine& machine_;
   std::function<void(std::string_view)> printText_;
+  std::string programPath_;
   std::unique_ptr<Parts> parts_;
 };
 
