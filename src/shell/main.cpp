@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/config_location.h"
 #include "platform/host/terminal.h"
 #include "platform/host/terminal_machine.h"
 #include "platform/host_arguments.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
   {
     Workbench workbench(*machine, [&](std::string_view text) { aborted += text; });
     workbench.SetPortWarnings(warnings);
+    // Beside the program when it may be kept there, else in the user's config folder.
+    workbench.SetConfigPath(ConfigFileLocation(
+        machine->files(), Workbench::ConfigPathBeside(machine->files().ProgramPath())));
     exitCode = workbench.Run(tail);
   }
   machine.reset();  // the terminal is the user's again before anything is printed

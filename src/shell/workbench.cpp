@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/screen_layer.h"
+#include "library/shipped_library.h"
 #include "library/sound_library.h"
 #include "library/status_words.h"
 #include "platform/devices/display.h"
@@ -43,16 +44,15 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The program's path with its extension replaced by ".CFG" (or ".CFG" added when it has none).
-std::string ConfigPathOf(std::string_view programPath) {
+}  // namespace
+
+std::string Workbench::ConfigPathBeside(std::string_view programPath) {
   std::string directory, name;
   SplitPath(programPath, directory, name);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.resize(dot);
-  return directory + name + ".CFG";
+  return directory + Upper(name) + ".CFG";
 }
-
-}  // namespace
 
 struct Workbench::Parts {
   explicit Parts(Machine& machine)
@@ -102,26 +102,41 @@ int Workbench::Run(std::string_view commandTail) {
 
   // The configuration beside the program, then the digitizer's supply lines.
   state.programPath = programPath_.empty() ? files.ProgramPath() : programPath_;
-  shell.configPath = ConfigPathOf(state.programPath);
+  shell.configPath = configPath_.empty() ? ConfigPathBeside(state.programPath) : configPath_;
   const int configError = ReadConfig(files, shell.configPath, config);
   PowerDigitizerPort(shell, config.port);
 
   ReadMenuTable(kWorkbenchMenuDefinition, shell.menus);
 
-  // PARLORA.SLB: the current directory's first, else the one beside the program.
+  // PARLORA.SLB: the current directory's first, else the one beside the program, else an
+  // installed copy's in the share folder.
   std::string programDirectory, programName;
   SplitPath(state.programPath, programDirectory, programName);
+  std::vector<std::string> places =
+      ShippedLibraryPlaces(programDirectory, programDirectory, kLibraryName);
+  places.insert(places.begin(), state.currentDirPath + std::string(kLibraryName));
   Status status = kStatusOk;
-  std::string path = Upper(state.currentDirPath + std::string(kLibraryName));
-  FileExists(files, path, status);
-  if (status != kStatusOk) {
-    path = Upper(programDirectory + std::string(kLibraryName));
+  std::string path;
+  Status shownStatus = kStatusOk;  // the one the message tells of: beside the program
+  std::string shownPath;
+  for (size_t i = 0; i < places.size(); ++i) {
+    path = Upper(places[i]);
     FileExists(files, path, status);
+    if (i == 1) {
+      shownStatus = status;
+      shownPath = path;
+    }
+    if (status == kStatusOk) break;
   }
   if (status == kStatusOk) parts_->library.OpenLibraryReadOnly(path, status);
   if (status != kStatusOk) {
     ReleaseDigitizerPort(shell);
-    printText_("Error" + MessageNumber(status) + " opening " + path + ". Program aborted.\n");
+    if (shownPath.empty() || shownStatus == kStatusOk) {
+      shownPath = path;
+      shownStatus = status;
+    }
+    printText_("Error" + MessageNumber(shownStatus) + " opening " + shownPath +
+               ". Program aborted.\n(Looked for " + DescribePlaces(places) + ".)\n");
     return 1;
   }
   shell.libraryPath = path;

@@ -29,6 +29,12 @@ class Workbench {
   // The program's own path as a DOS path (where its configuration and, after the current
   // directory, its library are looked for); by default what the file layer reports.
   void SetProgramPath(std::string programPath) { programPath_ = std::move(programPath); }
+  // Where the configuration file is read and written (a DOS path); by default the program's
+  // path with ".CFG" for its extension, beside it.
+  void SetConfigPath(std::string configPath) { configPath_ = std::move(configPath); }
+  // The configuration file beside a program of that path: its name upper-cased, ".CFG" for its
+  // extension.
+  static std::string ConfigPathBeside(std::string_view programPath);
 
   // Runs it with the command tail as the program got it (one file name and "/MONO", in any
   // order). Returns the exit code: 0 after File eXit, 1 when the start-up could not find its
@@ -40,6 +46,7 @@ class Workbench {
   Machine& machine_;
   std::function<void(std::string_view)> printText_;
   std::string programPath_;
+  std::string configPath_;
   std::unique_ptr<Parts> parts_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "clients/horalog/talking_clock.h"
+#include "library/shipped_library.h"
 #include "library/sound_library.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -37,9 +38,18 @@ int HoralogProgram::Run(std::string_view programPath) {
   const std::string timeText = TimeText(now.hour, now.minute, now.second);
 
   SoundLibrary library(machine_.files());
+  // Beside the program, as the clock has always looked, then where an installed copy keeps it.
+  const std::string folder = ProgramDirectory(programPath);
+  const std::vector<std::string> places = ShippedLibraryPlaces(folder, folder, "Horalog.slb");
   Status status = kStatusOk;
-  library.OpenLibraryReadOnly(ProgramDirectory(programPath) + "Horalog.slb", status);
+  for (size_t i = 0; i < places.size(); ++i) {
+    Status tried = kStatusOk;
+    library.OpenLibraryReadOnly(places[i], tried);
+    if (i == 0 || tried == kStatusOk) status = tried;  // the message tells of the first place
+    if (tried == kStatusOk) break;
+  }
   if (status != kStatusOk) {
+    notFoundIn_ = places;
     printText_("Error " + StatusField(status) +
                " opening library!  Horalog.slb must be in same directory as .exe.");
     return 1;

@@ -12,8 +12,9 @@ class Machine;
 namespace vocamire::horalog {
 
 // The talking clock: prints one title line with the time, then speaks "Time", the hour, the
-// minutes and "AM" or "PM" from the library Horalog.slb beside the program, each word with the
-// clock's own playback variant.
+// minutes and "AM" or "PM" from the library Horalog.slb beside the program (or, for an installed
+// copy, in the share folder beside its bin folder), each word with the clock's own playback
+// variant.
 class HoralogProgram {
  public:
   // printText writes to standard output unchanged, adding no line end.
@@ -22,6 +23,9 @@ class HoralogProgram {
   // programPath: the program's own path as a DOS path. Returns the exit code: 0 once the time
   // has been said, 1 when the library or a word could not be loaded (after the message).
   int Run(std::string_view programPath);
+  // Where Run looked for its library, in order, when it found it nowhere (for a message after
+  // its own); empty otherwise.
+  const std::vector<std::string>& notFoundIn() const { return notFoundIn_; }
 
  private:
   Machine& machine_;
@@ -29,6 +33,7 @@ class HoralogProgram {
   // The word being expanded and the stored entry it comes from.
   std::vector<uint8_t> soundArea_;
   std::vector<uint8_t> workArea_;
+  std::vector<std::string> notFoundIn_;
 };
 
 // The time of day as the system gives it: "HH:MM:SS", 24-hour form.

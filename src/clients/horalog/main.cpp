@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "clients/horalog/horalog_program.h"
+#include "library/shipped_library.h"
 #include "platform/console_machine.h"
 #include "platform/devices/speaker.h"
 #include "platform/host/terminal.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
   int exitCode = program.Run(machine->files().ProgramPath());
+  if (!program.notFoundIn().empty()) {
+    std::fprintf(stderr, "\nhoralog: looked for %s\n",
+                 DescribePlaces(program.notFoundIn()).c_str());
+  }
   if (std::string failure; !machine->speaker().Finish(failure)) {
     std::fprintf(stderr, "horalog: %s\n", failure.c_str());
     exitCode = 1;

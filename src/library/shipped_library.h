@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vocamire {
+
+// The places a program looks for a library it ships with, in order: first where the program's
+// own rules put it (beside the program, or the current directory), then the installed share
+// folder found from the program's folder: a program in PREFIX\BIN\ finds PREFIX\SHARE\VOCAMIRE\,
+// so an installed (or moved) copy finds its libraries without being told. Folders are DOS
+// paths ending in a backslash; names are matched without regard to case, as every path is.
+std::vector<std::string> ShippedLibraryPlaces(std::string_view firstFolder,
+                                              std::string_view programFolder,
+                                              std::string_view libraryName);
+
+// The places as a message names them: "A, or B".
+std::string DescribePlaces(const std::vector<std::string>& places);
+
+}  // namespace vocamire
