@@ -5,11 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "library/shipped_library.h"
+#include "library/sound_library.h"
 #include "platform/host/config_location.h"
 #include "platform/host/terminal.h"
 #include "platform/host/terminal_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/path_split.h"
 #include "platform/sdl/sdl_audio_capture.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "shell/digitizer_sources.h"
@@ -106,9 +110,20 @@ int main(int argc, char** argv) {
   {
     Workbench workbench(*machine, [&](std::string_view text) { aborted += text; });
     workbench.SetPortWarnings(warnings);
-    // Beside the program when it may be kept there, else in the user's config folder.
-    workbench.SetConfigPath(ConfigFileLocation(
-        machine->files(), Workbench::ConfigPathBeside(machine->files().ProgramPath())));
+    // Beside the program when it may be kept there, else in the user's config folder: always
+    // for an installed program, whose library lies in the share folder rather than beside it.
+    const std::string programPath = machine->files().ProgramPath();
+    std::string programFolder, programName;
+    SplitPath(programPath, programFolder, programName);
+    const std::vector<std::string> places =
+        ShippedLibraryPlaces(programFolder, programFolder, "PARLORA.SLB");
+    Status beside = kStatusOk;
+    Status shared = kStatusOk;
+    FileExists(machine->files(), places.front(), beside);
+    FileExists(machine->files(), places.back(), shared);
+    const bool installed = beside != kStatusOk && shared == kStatusOk;
+    workbench.SetConfigPath(
+        ConfigFileLocation(machine->files(), Workbench::ConfigPathBeside(programPath), installed));
     exitCode = workbench.Run(tail);
   }
   machine.reset();  // the terminal is the user's again before anything is printed

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -15,9 +16,9 @@ constexpr std::string_view kUsage =
     "Usage: vocamire COMMAND [ARGS...]\n"
     "       vocamire help COMMAND\n";
 
-const Command* const kCommands[] = {&kPlayCommand,    &kExportCommand,  &kImportCommand,
-                                    &kRecordCommand,  &kLibCommand,     &kScreensCommand,
-                                    &kShowCommand,    &kMenuDemoCommand};
+const Command* const kCommands[] = {&kPlayCommand,   &kExportCommand,  &kImportCommand,
+                                    &kRecordCommand, &kLibCommand,     &kScreensCommand,
+                                    &kShowCommand,   &kMenuDemoCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {
@@ -36,9 +37,11 @@ std::string ShortUsage() {
 
 void PrintOverview(std::ostream& out) {
   out << kUsage << "\nThe one-bit speech system's everyday tool.\n\nCommands:\n";
+  size_t width = 0;
+  for (const Command* command : kCommands) width = std::max(width, command->name.size());
   for (const Command* command : kCommands) {
     std::string name(command->name);
-    name.resize(8, ' ');
+    name.resize(width, ' ');
     out << "  " << name << " " << command->summary << "\n";
   }
   out << "\nOptions:\n  --help     show this text\n  --version  show the version\n";

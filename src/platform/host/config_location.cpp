@@ -10,12 +10,14 @@
 
 namespace vocamire {
 
-std::string ConfigFileLocation(HostDosFileSystem& files, const std::string& besideProgram) {
+std::string ConfigFileLocation(HostDosFileSystem& files, const std::string& besideProgram,
+                               bool installed) {
   std::string hostPath;
   if (files.ToHostPath(besideProgram, hostPath) == 0) {
     const std::filesystem::path beside(hostPath);
     std::error_code error;
-    if (std::filesystem::exists(beside, error) || access(beside.parent_path().c_str(), W_OK) == 0) {
+    if (std::filesystem::exists(beside, error) ||
+        (!installed && access(beside.parent_path().c_str(), W_OK) == 0)) {
       return besideProgram;
     }
   }

@@ -1,0 +1,39 @@
+# Writes a program's manual page from the help text the program itself prints, so the two never
+# drift apart.
+#
+#   cmake -DPROGRAM=path -DNAME=parlora -DSUMMARY="..." -DOUTPUT=parlora.1 [-DSUBCOMMANDS=ON]
+#         -P man_page.cmake
+#
+# With SUBCOMMANDS, every command the program's --help lists under "Commands:" gets a section of
+# its own from `PROGRAM help COMMAND`.
+
+function(roff_escape text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  # A line starting with a dot or an apostrophe would be read as a request.
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help failed")
+endif()
+execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(TOUPPER "${NAME}" upper)
+roff_escape("${help}" body)
+set(page ".TH ${upper} 1 \"\" \"${version}\" \"Vocamire\"\n.SH NAME\n${NAME} \\- ${SUMMARY}\n")
+string(APPEND page ".SH DESCRIPTION\n.nf\n${body}.fi\n")
+
+if(SUBCOMMANDS)
+  string(REGEX MATCH "Commands:\n(.*)\n\n" commandsBlock "${help}")
+  string(REGEX MATCHALL "\n  ([a-z-]+) " commandLines "\n${CMAKE_MATCH_1}")
+  foreach(line ${commandLines})
+    string(STRIP "${line}" command)
+    execute_process(COMMAND ${PROGRAM} help ${command} OUTPUT_VARIABLE commandHelp)
+    roff_escape("${commandHelp}" commandBody)
+    string(APPEND page ".SH ${NAME} ${command}\n.nf\n${commandBody}.fi\n")
+  endforeach()
+endif()
+string(APPEND page ".SH SEE ALSO\nThe README of the Vocamire project.\n")
+file(WRITE ${OUTPUT} "${page}")

@@ -1,0 +1,42 @@
+# bash completion for vocamire: its commands, their subcommands and options, and file names.
+_vocamire() {
+  local cur prev command
+  cur="${COMP_WORDS[COMP_CWORD]}"
+  prev="${COMP_WORDS[COMP_CWORD-1]}"
+  command="${COMP_WORDS[1]}"
+  local commands="play export import record lib screens show menu-demo help"
+  local host="--audio=device --audio=none --audio=wav: --volume="
+  if [[ ${COMP_CWORD} -eq 1 ]]; then
+    COMPREPLY=($(compgen -W "${commands} --help --version" -- "${cur}"))
+    return
+  fi
+  case "${command}" in
+    help) COMPREPLY=($(compgen -W "${commands}" -- "${cur}")); return ;;
+    play) COMPREPLY=($(compgen -W "${host} --help" -- "${cur}")) ;;
+    export) COMPREPLY=($(compgen -W "--volume= --help" -- "${cur}")) ;;
+    import)
+      COMPREPLY=($(compgen -W "--method=trellis --method=sigma-delta --method=comparator \
+        --gain= --gate= --gate=off --trim --help" -- "${cur}")) ;;
+    record) COMPREPLY=($(compgen -W "--port= --seconds= --method= --help" -- "${cur}")) ;;
+    lib)
+      if [[ ${COMP_CWORD} -eq 2 ]]; then
+        COMPREPLY=($(compgen -W "list check extract new add remove" -- "${cur}"))
+        return
+      fi
+      COMPREPLY=($(compgen -W "--force --replace --help" -- "${cur}")) ;;
+    screens)
+      if [[ ${COMP_CWORD} -eq 2 ]]; then
+        COMPREPLY=($(compgen -W "build extract" -- "${cur}"))
+        return
+      fi ;;
+    show)
+      COMPREPLY=($(compgen -W "--mono --no-shadow --built-in=notice --built-in=message \
+        --built-in=prompt --help" -- "${cur}")) ;;
+    menu-demo) COMPREPLY=($(compgen -W "--mono ${host} --help" -- "${cur}")) ;;
+  esac
+  # Past the options: files.
+  if [[ "${cur}" != -* ]]; then
+    COMPREPLY+=($(compgen -f -- "${cur}"))
+  fi
+}
+complete -o filenames -F _vocamire vocamire

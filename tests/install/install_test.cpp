@@ -1,0 +1,116 @@
+// The programs installed as a user's system would have them: `cmake --install` of this build
+// into a folder of the test's, each installed program run from another folder, and nothing
+// written anywhere but the user's config folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "fakes/run_command.h"
+#include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
+#include "fakes/tmux_shell.h"
+
+namespace vocamire {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunCommand;
+using testing::ShellQuote;
+
+// Every file below a folder with its size and modification time.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& root) {
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    }
+  }
+  return files;
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    installed_ = new testing::TempDir;
+    const testing::CommandResult install =
+        RunCommand("cmake --install " + ShellQuote(VOCAMIRE_BUILD_DIR) + " --prefix " +
+                   ShellQuote((installed_->path() / "usr").string()));
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+  }
+  static void TearDownTestSuite() {
+    delete installed_;
+    installed_ = nullptr;
+  }
+  static fs::path Prefix() { return installed_->path() / "usr"; }
+  static std::string Program(const std::string& name) {
+    return ShellQuote((Prefix() / "bin" / name).string());
+  }
+
+  static testing::TempDir* installed_;
+};
+testing::TempDir* InstallTest::installed_ = nullptr;
+
+TEST_F(InstallTest, PutsEverythingWhereALinuxUserExpectsIt) {
+  for (const char* path :
+       {"bin/parlora", "bin/horalog", "bin/vocamire", "share/vocamire/PARLORA.SLB",
+        "share/vocamire/Horalog.slb", "share/man/man1/parlora.1", "share/man/man1/horalog.1",
+        "share/man/man1/vocamire.1", "share/bash-completion/completions/vocamire",
+        "share/applications/parlora.desktop"}) {
+    EXPECT_TRUE(fs::exists(Prefix() / path)) << path;
+  }
+  // The libraries are read-only for everybody: only the programs' own tools write libraries.
+  const fs::perms perms = fs::status(Prefix() / "share/vocamire/Horalog.slb").permissions();
+  EXPECT_EQ(perms & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(InstallTest, TheInstalledProgramsWorkFromAnotherFolderAndWriteNothingButTheirOwn) {
+  testing::TempDir elsewhere;
+  const auto before = Snapshot(Prefix());
+  const std::string env = "cd " + ShellQuote(elsewhere.path().string()) +
+                          " && HOME=" + ShellQuote(elsewhere.path().string()) +
+                          " XDG_CONFIG_HOME= ";
+  const testing::CommandResult clock =
+      RunCommand(env + Program("horalog") + " --audio=wav:clock.wav");
+  EXPECT_EQ(clock.exitCode, 0) << clock.out << clock.err;
+  EXPECT_GT(fs::file_size(elsewhere.path() / "clock.wav"), 44u);
+  for (const char* library : {"PARLORA.SLB", "Horalog.slb"}) {
+    const testing::CommandResult check =
+        RunCommand(env + Program("vocamire") + " lib check " +
+                   ShellQuote((Prefix() / "share/vocamire" / library).string()));
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  }
+  if (testing::HaveTmux()) {
+    testing::TmuxShell shell(80, 25);
+    ASSERT_TRUE(shell.started());
+    shell.Run(env + Program("parlora") + " --audio=none; echo done");
+    EXPECT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
+    shell.Press("Space");
+    EXPECT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
+    shell.Type("x");
+    EXPECT_TRUE(shell.WaitFor("done")) << shell.Screen();
+    // The workbench keeps its settings in the user's config folder, never beside itself.
+    EXPECT_TRUE(fs::is_directory(elsewhere.path() / ".config" / "vocamire"));
+  }
+  EXPECT_EQ(Snapshot(Prefix()), before);  // nothing written into the installed tree
+}
+
+TEST_F(InstallTest, AMovedInstallStillFindsItsLibraries) {
+  testing::TempDir moved;
+  fs::copy(Prefix(), moved.path() / "opt", fs::copy_options::recursive);
+  const testing::CommandResult clock =
+      RunCommand("cd " + ShellQuote(moved.path().string()) + " && " +
+                 ShellQuote((moved.path() / "opt/bin/horalog").string()) + " --audio=none");
+  EXPECT_EQ(clock.exitCode, 0) << clock.out << clock.err;
+  fs::remove(moved.path() / "opt/share/vocamire/Horalog.slb");
+  const testing::CommandResult missing =
+      RunCommand(ShellQuote((moved.path() / "opt/bin/horalog").string()) + " --audio=none");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("looked for"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("SHARE\\VOCAMIRE\\Horalog.slb"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace vocamire
