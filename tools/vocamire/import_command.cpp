@@ -77,11 +77,11 @@ std::string Help() {
          "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to 0.99\n"
          "                        (default 0.95; 0 leaves the spectrum as it is)\n"
          "  --noise-shape=HZ|off  the trellis search counts error less above HZ, 1000 to 8000\n"
-         "                        (default 3000); off counts it evenly at all frequencies\n"
-         "  --shape-floor=DB|off  how much less, 0 to 60 dB (default 12); off: not at all\n"
+         "                        (default 2000); off counts it evenly at all frequencies\n"
+         "  --shape-floor=DB|off  how much less, 0 to 60 dB (default 25); off: not at all\n"
          "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n"
          "  --compress=E          the syllabic compressor's law, gain (loudest / level) ^ E,\n"
-         "                        0 to 1 (default 0.7; 0 turns it off)\n"
+         "                        0 to 1 (default 0.5; 0 turns it off)\n"
          "  --max-boost=DB        the compressor's largest gain, 0 to 40 (default 25)\n"
          "  --allpass=N           all-pass sections that spread the phase, 0 to 16 (default 8)\n"
          "  --allpass-coefficient=A  their coefficient, 0 to 0.95 (default 0.7)\n"
@@ -200,12 +200,12 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
   ProgressBar bar(context.err, context.errIsTerminal && seconds > 2.0);
   std::vector<uint8_t> bits =
-      parsed.Has("--live")
-          ? EncodeOneBitLive(audio.samples, audio.rateHz, options)
-          : EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
-              bar.Show(f);
-              return InterruptFlag::signal() == 0;  // Ctrl+C: stop, end the bar's line, write nothing
-            });
+      parsed.Has("--live") ? EncodeOneBitLive(audio.samples, audio.rateHz, options)
+                           : EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
+                               bar.Show(f);
+                               return InterruptFlag::signal() ==
+                                      0;  // Ctrl+C: stop, end the bar's line, write nothing
+                             });
   bar.End();
   if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
   std::vector<uint8_t> packed = PackBits(bits);

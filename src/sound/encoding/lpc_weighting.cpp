@@ -82,8 +82,7 @@ std::array<std::array<float, 5>, 2> NoiseShapeSections(double cornerHz, double f
   const double q[2] = {0.5412, 1.3066};  // a fourth-order Butterworth as two sections
   if (std::isinf(floorDb)) {
     for (int s = 0; s < 2; ++s) {
-      sound_private::Biquad f =
-          sound_private::MakeLowPass(cornerHz, sample_clock::kSampleHz, q[s]);
+      sound_private::Biquad f = sound_private::MakeLowPass(cornerHz, sample_clock::kSampleHz, q[s]);
       sections[s] = {f.b0, f.b1, f.b2, f.a1, f.a2};
     }
     return sections;

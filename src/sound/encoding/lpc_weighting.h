@@ -10,8 +10,8 @@ namespace vocamire {
 // The speech-weighted error measure of the one-bit search: the error between target and bits
 // is filtered by A(z / 0.94) / A(z / 0.6), where A is the speech's LPC inverse filter, so that
 // error may be larger where the formants mask it, and then by a shelf that counts error evenly
-// up to about kNoiseShapeHz and kNoiseShapeFloorDb less above it. The LPC model is refreshed every 5 ms from a 20 ms window
-// centred on those 5 ms.
+// up to about kNoiseShapeHz and kNoiseShapeFloorDb less above it. The LPC model is refreshed every
+// 5 ms from a 20 ms window centred on those 5 ms.
 namespace lpc_weighting {
 
 constexpr int kOrder = 16;
@@ -21,12 +21,12 @@ constexpr int kWindowSamples = 332;  // 20 ms
 constexpr int kWindowOffset = kHopSamples / 2 - kWindowSamples / 2;
 // Samples past the start of a hop that its weighting needs.
 constexpr int kLookahead = kWindowOffset + kWindowSamples;
-// Below the top of the speaker's band on purpose: error weighed less above 3 kHz buys a closer
-// fit where the first two formants lie. Bounded rather than free: error let go entirely above
-// the corner becomes loud hiss up to where the speaker stops, which buries the consonants and
-// packs badly. (The measurements: content/speech/horalog/README.md.)
-constexpr double kNoiseShapeHz = 3000.0;
-constexpr double kNoiseShapeFloorDb = 12.0;
+// Well below the top of the speaker's band on purpose: error weighed less from 2 kHz up buys a
+// closer fit where the first formants lie. Bounded rather than free: error let go entirely
+// above a corner becomes hiss in the band the speaker still plays, which buries the consonants.
+// (The measurements: content/speech/horalog/README.md.)
+constexpr double kNoiseShapeHz = 2000.0;
+constexpr double kNoiseShapeFloorDb = 25.0;
 // A floor this deep is none: the error above the corner is free (a Butterworth low-pass).
 constexpr double kNoFloor = std::numeric_limits<double>::infinity();
 

@@ -39,31 +39,42 @@ TEST(NoiseGateTest, AFrameIsOpenAboveTheThresholdAndNearItWhileTheSoundLasts) {
     const char* name;
     std::vector<float> levels;
     std::ptrdiff_t frame;
-    float expected;
+    bool open;
   };
   const Case cases[] = {
-      {"loud", Frames(10, {{4, kLoud}}), 4, 1.0f},
-      {"silent", Frames(10, {{4, kLoud}}), 5, 0.0f},
-      {"faint, two frames before a loud one", Frames(10, {{2, kFaint}, {3, kFaint}, {4, kLoud}}),
-       2, 1.0f},
-      {"faint, three frames before", Frames(10, {{1, kFaint}, {2, kFaint}, {3, kFaint}, {4, kLoud}}),
-       1, 0.0f},
+      {"loud", Frames(10, {{4, kLoud}}), 4, true},
+      {"silent", Frames(10, {{4, kLoud}}), 5, false},
+      {"faint, two frames before a loud one", Frames(10, {{2, kFaint}, {3, kFaint}, {4, kLoud}}), 2,
+       true},
+      {"faint, three frames before",
+       Frames(10, {{1, kFaint}, {2, kFaint}, {3, kFaint}, {4, kLoud}}), 1, false},
       {"faint, six frames after a loud one",
-       Frames(12, {{1, kLoud}, {2, kFaint}, {3, kFaint}, {4, kFaint}, {5, kFaint}, {6, kFaint},
+       Frames(12, {{1, kLoud},
+                   {2, kFaint},
+                   {3, kFaint},
+                   {4, kFaint},
+                   {5, kFaint},
+                   {6, kFaint},
                    {7, kFaint}}),
-       7, 1.0f},
+       7, true},
       {"faint, seven frames after",
-       Frames(12, {{1, kLoud}, {2, kFaint}, {3, kFaint}, {4, kFaint}, {5, kFaint}, {6, kFaint},
-                   {7, kFaint}, {8, kFaint}}),
-       8, 0.0f},
-      {"faint after silence after a loud frame", Frames(10, {{1, kLoud}, {3, kFaint}}), 3, 0.0f},
-      {"faint alone", Frames(10, {{4, kFaint}}), 4, 0.0f},
-      {"before the start", Frames(4, {{0, kLoud}}), -1, 0.0f},
-      {"past the end", Frames(4, {{3, kLoud}}), 4, 0.0f},
+       Frames(12, {{1, kLoud},
+                   {2, kFaint},
+                   {3, kFaint},
+                   {4, kFaint},
+                   {5, kFaint},
+                   {6, kFaint},
+                   {7, kFaint},
+                   {8, kFaint}}),
+       8, false},
+      {"faint after silence after a loud frame", Frames(10, {{1, kLoud}, {3, kFaint}}), 3, false},
+      {"faint alone", Frames(10, {{4, kFaint}}), 4, false},
+      {"before the start", Frames(4, {{0, kLoud}}), -1, false},
+      {"past the end", Frames(4, {{3, kLoud}}), 4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(noise_gate::FrameTarget(c.levels, c.frame, kThreshold), c.expected);
+    EXPECT_EQ(noise_gate::FrameOpen(c.levels, c.frame, kThreshold), c.open);
   }
 }
 
@@ -78,9 +89,10 @@ TEST(NoiseGateTest, OpensOverTheFadeBeforeASoundAndClosesOverTheFadeAtItsEnd) {
   EXPECT_EQ(g[start], 1.0f);
   EXPECT_EQ(g[start - kFadeSamples / 2], 0.5f);
   for (size_t i = 0; i + kFadeSamples <= start; ++i) ASSERT_EQ(g[i], 0.0f) << i;
-  // It is closed again where the sound ends: the quiet after a word rests.
-  EXPECT_EQ(g[end - kFadeSamples - 1], 1.0f);
-  for (size_t i = end; i < g.size(); ++i) ASSERT_EQ(g[i], 0.0f) << i;
+  // It closes over the fade after the sound: no hold keeps the quiet after a word hissing.
+  EXPECT_EQ(g[end - 1], 1.0f);
+  EXPECT_EQ(g[end + kFadeSamples / 2 - 1], 0.5f);
+  for (size_t i = end + kFadeSamples - 1; i < g.size(); ++i) ASSERT_EQ(g[i], 0.0f) << i;
 }
 
 TEST(NoiseGateTest, NeverSteps) {
@@ -108,7 +120,8 @@ TEST(NoiseGateTest, AGapLongerThanTheFadesRestsAndAShortOneDoesNot) {
     for (size_t f = 12 + gapFrames; f < 20 + gapFrames; ++f) levels[f] = kLoud;
     std::vector<float> g = Openness(levels);
     const auto gap = g.begin() + 12 * kFrameSamples;
-    float least = *std::min_element(gap, gap + static_cast<std::ptrdiff_t>(gapFrames * kFrameSamples));
+    float least =
+        *std::min_element(gap, gap + static_cast<std::ptrdiff_t>(gapFrames * kFrameSamples));
     if (gapFrames * kFrameSamples >= static_cast<size_t>(2 * kFadeSamples)) {
       EXPECT_EQ(least, 0.0f);
     } else {
