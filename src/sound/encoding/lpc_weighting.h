@@ -9,9 +9,9 @@ namespace vocamire {
 
 // The speech-weighted error measure of the one-bit search: the error between target and bits
 // is filtered by A(z / 0.94) / A(z / 0.6), where A is the speech's LPC inverse filter, so that
-// error may be larger where the formants mask it, and then by a shelf that counts error evenly
-// up to about kNoiseShapeHz and kNoiseShapeFloorDb less above it. The LPC model is refreshed every
-// 5 ms from a 20 ms window centred on those 5 ms.
+// error may be larger where the formants mask it, and then by a shelf that counts error fully
+// well below kNoiseShapeHz, 3 dB less at it, and kNoiseShapeFloorDb less at the top of the band.
+// The LPC model is refreshed every 5 ms from a 20 ms window centred on those 5 ms.
 namespace lpc_weighting {
 
 constexpr int kOrder = 16;
