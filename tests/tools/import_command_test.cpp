@@ -67,9 +67,9 @@ TEST(ImportCommandTest, WritesTheWholeDurationOrTrimsToTheSound) {
                       ShellQuote(trimmed.string()));
   ASSERT_EQ(result.exitCode, 0) << result.err;
   std::string image = ReadFile(trimmed);
-  // The burst, the gate's 20 ms early opening and its 60 ms hold: well under 0.5 s.
+  // The burst and the gate's 20 ms fades before and after it.
   EXPECT_GT(image.size(), 0.3 * 2071.5);
-  EXPECT_LT(image.size(), 0.45 * 2071.5);
+  EXPECT_LT(image.size(), 0.36 * 2071.5);
   EXPECT_NE(image.front(), '\0');
   EXPECT_NE(image.back(), '\0');
 }
@@ -110,6 +110,7 @@ TEST(ImportCommandTest, RefusesWhatItCannotUse) {
       {"bad gate", "--gate=0 " + good.string() + " " + out, 2, "--gate"},
       {"bad pre-emphasis", "--preemphasis=1 " + good.string() + " " + out, 2, "--preemphasis"},
       {"bad noise shape", "--noise-shape=500 " + good.string() + " " + out, 2, "--noise-shape"},
+      {"bad shape floor", "--shape-floor=61 " + good.string() + " " + out, 2, "--shape-floor"},
       {"bad survivors", "--survivors=2.5 " + good.string() + " " + out, 2, "--survivors"},
       {"too many survivors", "--survivors=129 " + good.string() + " " + out, 2, "--survivors"},
       {"bad compressor law", "--compress=1.5 " + good.string() + " " + out, 2, "--compress"},

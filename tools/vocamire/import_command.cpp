@@ -32,11 +32,13 @@ constexpr Option kOptions[] = {
     Flag("--trim"),
     Number("--preemphasis", "A", "a number", 0, 0.99),
     Number("--noise-shape", "HZ", "Hz", 1000, 8000, "off"),
+    Number("--shape-floor", "DB", "decibels", 0, 60, "off"),
     WholeNumber("--survivors", "N", 1, TrellisEncoder::kMaxSurvivors),
     Number("--compress", "E", "a number", 0, 1),
     Number("--max-boost", "DB", "decibels", 0, 40),
     WholeNumber("--allpass", "N", 0, kMaxAllpassSections),
     Number("--allpass-coefficient", "A", "a number", 0, 0.95),
+    Flag("--live"),
 };
 constexpr CommandShape kShape{kOptions, 2, "name a WAV file and a sound file"};
 
@@ -74,14 +76,17 @@ std::string Help() {
          "Developer options, for comparing variants of the encoder (trellis and sigma-delta):\n"
          "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to 0.99\n"
          "                        (default 0.95; 0 leaves the spectrum as it is)\n"
-         "  --noise-shape=HZ|off  the trellis search counts error only below HZ, 1000 to 8000\n"
-         "                        (default 3000); off counts it at all frequencies\n"
+         "  --noise-shape=HZ|off  the trellis search counts error less above HZ, 1000 to 8000\n"
+         "                        (default 2000); off counts it evenly at all frequencies\n"
+         "  --shape-floor=DB|off  how much less, 0 to 60 dB (default 25); off: not at all\n"
          "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n"
          "  --compress=E          the syllabic compressor's law, gain (loudest / level) ^ E,\n"
-         "                        0 to 1 (default 0.7; 0 turns it off)\n"
+         "                        0 to 1 (default 0.5; 0 turns it off)\n"
          "  --max-boost=DB        the compressor's largest gain, 0 to 40 (default 25)\n"
          "  --allpass=N           all-pass sections that spread the phase, 0 to 16 (default 8)\n"
-         "  --allpass-coefficient=A  their coefficient, 0 to 0.95 (default 0.7)\n";
+         "  --allpass-coefficient=A  their coefficient, 0 to 0.95 (default 0.7)\n"
+         "  --live                encode as a microphone is recorded: levels tracked as they\n"
+         "                        come, each bit decided a short delay late\n";
 }
 
 // The encoder's settings from the checked options.
@@ -97,6 +102,8 @@ void ApplyOptions(const ParsedArguments& parsed, EncoderOptions& options) {
   number("--preemphasis", options.preEmphasis);
   if (parsed.Value("--noise-shape") == "off") options.noiseShapeHz = 0.0;
   number("--noise-shape", options.noiseShapeHz);
+  if (parsed.Value("--shape-floor") == "off") options.noiseShapeFloorDb = lpc_weighting::kNoFloor;
+  number("--shape-floor", options.noiseShapeFloorDb);
   number("--survivors", options.survivors);
   number("--compress", options.compressExponent);
   number("--max-boost", options.maxBoostDb);
@@ -192,10 +199,13 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
 
   ProgressBar bar(context.err, context.errIsTerminal && seconds > 2.0);
-  std::vector<uint8_t> bits = EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
-    bar.Show(f);
-    return InterruptFlag::signal() == 0;  // Ctrl+C: stop, end the bar's line, write nothing
-  });
+  std::vector<uint8_t> bits =
+      parsed.Has("--live") ? EncodeOneBitLive(audio.samples, audio.rateHz, options)
+                           : EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
+                               bar.Show(f);
+                               return InterruptFlag::signal() ==
+                                      0;  // Ctrl+C: stop, end the bar's line, write nothing
+                             });
   bar.End();
   if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
   std::vector<uint8_t> packed = PackBits(bits);

@@ -73,17 +73,32 @@ Filter ComputeFilter(std::span<const float> window) {
   return filter;
 }
 
-std::array<std::array<float, 5>, 2> NoiseShapeSections(double cornerHz) {
+std::array<std::array<float, 5>, 2> NoiseShapeSections(double cornerHz, double floorDb) {
   std::array<std::array<float, 5>, 2> sections{};
   if (cornerHz <= 0) {
     for (auto& section : sections) section = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     return sections;
   }
-  // A fourth-order Butterworth low-pass as two sections.
-  const double q[2] = {0.5412, 1.3066};
+  const double q[2] = {0.5412, 1.3066};  // a fourth-order Butterworth as two sections
+  if (std::isinf(floorDb)) {
+    for (int s = 0; s < 2; ++s) {
+      sound_private::Biquad f = sound_private::MakeLowPass(cornerHz, sample_clock::kSampleHz, q[s]);
+      sections[s] = {f.b0, f.b1, f.b2, f.a1, f.a2};
+    }
+    return sections;
+  }
+  // Bilinear transform of (s^2 + wz s / q + wz^2) / (s^2 + wp s / q + wp^2) * wp^2 / wz^2, with
+  // prewarped frequencies: 1 at DC, (wp / wz)^2 at the top of the band.
+  const double wp = std::tan(std::numbers::pi * cornerHz / sample_clock::kSampleHz);
+  const double wz = wp * std::pow(10.0, floorDb / 80.0);
   for (int s = 0; s < 2; ++s) {
-    sound_private::Biquad f = sound_private::MakeLowPass(cornerHz, sample_clock::kSampleHz, q[s]);
-    sections[s] = {f.b0, f.b1, f.b2, f.a1, f.a2};
+    const double a0 = 1 + wp / q[s] + wp * wp;
+    const double scale = wp * wp / (wz * wz) / a0;
+    sections[s] = {static_cast<float>((1 + wz / q[s] + wz * wz) * scale),
+                   static_cast<float>((2 * wz * wz - 2) * scale),
+                   static_cast<float>((1 - wz / q[s] + wz * wz) * scale),
+                   static_cast<float>((2 * wp * wp - 2) / a0),
+                   static_cast<float>((1 - wp / q[s] + wp * wp) / a0)};
   }
   return sections;
 }

@@ -1,23 +1,30 @@
 #include "sound/encoding/noise_gate.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vocamire::noise_gate {
 namespace {
 
-bool FrameLoud(std::span<const float> levels, std::ptrdiff_t frame, float threshold) {
-  if (frame < 0 || frame >= static_cast<std::ptrdiff_t>(levels.size())) return false;
-  return levels[static_cast<size_t>(frame)] > threshold;
+float Level(std::span<const float> levels, std::ptrdiff_t frame) {
+  if (frame < 0 || frame >= static_cast<std::ptrdiff_t>(levels.size())) return 0.0f;
+  return levels[static_cast<size_t>(frame)];
 }
 
 }  // namespace
 
 bool FrameOpen(std::span<const float> levels, std::ptrdiff_t frame, float threshold) {
-  // Before the start and after the end the line rests low, so a sound that starts or ends
-  // loud still fades.
-  if (frame < 0 || frame >= static_cast<std::ptrdiff_t>(levels.size())) return false;
-  for (std::ptrdiff_t j = frame - kHoldFrames; j <= frame + kOpenEarlyFrames; ++j) {
-    if (FrameLoud(levels, j, threshold)) return true;
+  const float level = Level(levels, frame);
+  if (level > threshold) return true;
+  const float low = threshold * std::pow(10.0f, -kKneeDb / 20.0f);
+  if (level <= low) return false;
+  // Still sounding: open when a frame above the threshold lies close by, with nothing but
+  // sound between.
+  for (std::ptrdiff_t j = frame + 1; j <= frame + kOpenEarlyFrames && Level(levels, j) > low; ++j) {
+    if (Level(levels, j) > threshold) return true;
+  }
+  for (std::ptrdiff_t j = frame - 1; j >= frame - kHoldFrames && Level(levels, j) > low; --j) {
+    if (Level(levels, j) > threshold) return true;
   }
   return false;
 }
@@ -25,31 +32,28 @@ bool FrameOpen(std::span<const float> levels, std::ptrdiff_t frame, float thresh
 void FrameOpenness(std::span<const float> levels, std::ptrdiff_t frame, float threshold,
                    std::span<float> out) {
   const size_t count = std::min(out.size(), static_cast<size_t>(kFrameSamples));
-  if (!FrameOpen(levels, frame, threshold)) {
-    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), 0.0f);
-    return;
+  constexpr std::ptrdiff_t kReach = kFadeSamples / kFrameSamples;
+  bool open[2 * kReach + 1];
+  for (std::ptrdiff_t j = -kReach; j <= kReach; ++j) {
+    open[j + kReach] = FrameOpen(levels, frame + j, threshold);
   }
-  const std::ptrdiff_t reach = (kFadeSamples + kFrameSamples - 1) / kFrameSamples;
-  // Distances, in samples, from this frame's first sample back to the end of the last closed
-  // frame and on to the start of the next one.
-  std::ptrdiff_t sinceClosed = kFadeSamples + kFrameSamples;
-  for (std::ptrdiff_t j = frame - 1; j >= frame - reach; --j) {
-    if (!FrameOpen(levels, j, threshold)) {
-      sinceClosed = (frame - j - 1) * kFrameSamples;
-      break;
-    }
-  }
-  std::ptrdiff_t untilClosed = kFadeSamples + 2 * kFrameSamples;
-  for (std::ptrdiff_t j = frame + 1; j <= frame + reach; ++j) {
-    if (!FrameOpen(levels, j, threshold)) {
-      untilClosed = (j - frame) * kFrameSamples;
-      break;
-    }
-  }
+  const std::ptrdiff_t frames = static_cast<std::ptrdiff_t>(levels.size());
   for (size_t i = 0; i < count; ++i) {
-    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i);
-    std::ptrdiff_t distance = std::min(sinceClosed + at + 1, untilClosed - at);
-    out[i] = std::min(1.0f, static_cast<float>(distance) / kFadeSamples);
+    // The sample's place, counted from this frame's first sample, and its distance to the
+    // nearest open frame.
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i);
+    std::ptrdiff_t nearest = kFadeSamples;
+    for (std::ptrdiff_t j = -kReach; j <= kReach; ++j) {
+      if (!open[j + kReach]) continue;
+      const std::ptrdiff_t first = j * kFrameSamples;
+      const std::ptrdiff_t last = first + kFrameSamples - 1;
+      nearest = std::min(nearest, std::max<std::ptrdiff_t>({0, first - at, at - last}));
+    }
+    // The line rests low outside the signal: the fades at its ends lie inside it.
+    const std::ptrdiff_t sinceStart = frame * kFrameSamples + at + 1;
+    const std::ptrdiff_t untilEnd = (frames - frame) * kFrameSamples - at;
+    const std::ptrdiff_t open = std::min({kFadeSamples - nearest, sinceStart, untilEnd});
+    out[i] = static_cast<float>(std::clamp<std::ptrdiff_t>(open, 0, kFadeSamples)) / kFadeSamples;
   }
 }
 

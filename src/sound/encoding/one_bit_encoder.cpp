@@ -27,6 +27,7 @@ TrellisOptions TrellisFor(const EncoderOptions& options, bool live) {
   TrellisOptions trellis;
   trellis.survivors = options.survivors;
   trellis.noiseShapeHz = options.noiseShapeHz;
+  trellis.noiseShapeFloorDb = options.noiseShapeFloorDb;
   trellis.decisionDelay = live ? std::max(1, options.decisionDelay) : 0;
   return trellis;
 }
@@ -114,6 +115,18 @@ std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateH
     if (progress && !progress(static_cast<double>(at + n) / static_cast<double>(samples.size()))) {
       return bits;
     }
+  }
+  encoder.Finish(bits);
+  return bits;
+}
+
+std::vector<uint8_t> EncodeOneBitLive(std::span<const float> samples, int inputRateHz,
+                                      const EncoderOptions& options) {
+  OneBitStreamEncoder encoder(inputRateHz, options);
+  std::vector<uint8_t> bits;
+  const size_t chunk = static_cast<size_t>(std::max(inputRateHz, 100)) / 100;
+  for (size_t at = 0; at < samples.size(); at += chunk) {
+    encoder.Push(samples.subspan(at, std::min(chunk, samples.size() - at)), bits);
   }
   encoder.Finish(bits);
   return bits;

@@ -33,6 +33,7 @@ struct EncoderOptions {
   // Developer settings, for comparing variants of the encoder.
   float preEmphasis = kDefaultPreEmphasis;
   double noiseShapeHz = lpc_weighting::kNoiseShapeHz;
+  double noiseShapeFloorDb = lpc_weighting::kNoiseShapeFloorDb;
   float compressExponent = kDefaultCompressExponent;
   float maxBoostDb = kDefaultMaxBoostDb;
   int allpassSections = kDefaultAllpassSections;
@@ -72,6 +73,11 @@ class OneBitStreamEncoder {
 std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateHz,
                                   const EncoderOptions& options,
                                   const std::function<bool(double)>& progress = {});
+
+// A whole recording turned into one bit as the live encoder hears a microphone: handed over
+// 10 ms at a time, its levels tracked as they come, each bit decided a short delay late.
+std::vector<uint8_t> EncodeOneBitLive(std::span<const float> samples, int inputRateHz,
+                                      const EncoderOptions& options);
 
 // Packs samples (0 or 1) eight to a byte, the first in the most significant bit, as a
 // SoundImage holds them; a last partial byte is filled with low samples.

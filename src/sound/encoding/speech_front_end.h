@@ -8,9 +8,10 @@ namespace vocamire {
 // The front end's default pre-emphasis, y[n] = x[n] - a x[n - 1] (see SpeechFrontEnd).
 inline constexpr float kDefaultPreEmphasis = 0.95f;
 // The syllabic compressor's defaults: gain (loudest / envelope) ^ exponent, at most this boost.
-// Harder than the square-root law with more boost: the quiet consonants and word ends rise
-// further above the one-bit noise floor. (How these were chosen: content/speech/horalog.)
-inline constexpr float kDefaultCompressExponent = 0.7f;
+// The square-root law: the quiet consonants and word ends rise above the one-bit noise floor,
+// while the syllables keep enough of their contrast. (How these were chosen:
+// content/speech/horalog.)
+inline constexpr float kDefaultCompressExponent = 0.5f;
 inline constexpr float kDefaultMaxBoostDb = 25.0f;
 // The phase dispersion's defaults: first-order all-pass sections and their coefficient.
 inline constexpr int kDefaultAllpassSections = 8;
@@ -20,7 +21,7 @@ inline constexpr float kDefaultAllpassCoefficient = 0.7f;
 struct FrontEndOptions {
   // Off: only the 50 Hz input high-pass, openness always 1 (the plain comparator's input).
   bool shape = true;
-  float gainDb = 9.0f;  // gain above the encoder's limit before clipping
+  float gainDb = 6.0f;  // gain above the encoder's limit before clipping (6 dB: a little clipping)
   bool gate = true;
   float gateDb = 35.0f;                     // frames this far below the loudest frame are silence
   float preEmphasis = kDefaultPreEmphasis;  // 0 leaves the spectrum as it is
@@ -46,7 +47,7 @@ FrontEndLevels MeasureFrontEndLevels(std::span<const float> samples,
 
 // Prepares speech at the sample clock for a one-bit encoder: removes DC and rumble (50 Hz
 // high-pass), pre-emphasises, normalises, compresses syllables (gain from the 10 ms level smoothed
-// over 30 ms, gain (loudest / level) ^ 0.7, at most +25 dB), spreads the waveform's phase with
+// over 30 ms, gain (loudest / level) ^ 0.5, at most +25 dB), spreads the waveform's phase with
 // all-pass sections (the same spectrum with lower peaks, so less is lost at the one-bit limit),
 // adds gain and clips to -1..1, and applies the noise gate. Output per sample: the target level and
 // the gate's openness (0: the line must stay low; the target is then -1). The output runs a fixed

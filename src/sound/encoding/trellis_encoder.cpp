@@ -15,7 +15,7 @@ constexpr double kDead = std::numeric_limits<double>::infinity();
 TrellisEncoder::TrellisEncoder(const TrellisOptions& options)
     : survivors_(std::clamp(options.survivors, 1, kMaxSurvivors)),
       delay_(std::clamp(options.decisionDelay, 0, kMaxDecisionDelay)),
-      shape_(lpc_weighting::NoiseShapeSections(options.noiseShapeHz)),
+      shape_(lpc_weighting::NoiseShapeSections(options.noiseShapeHz, options.noiseShapeFloorDb)),
       drift_(lpc_weighting::DriftPenaltyShape()) {
   filter_.num[0] = 1.0f;
   filter_.den[0] = 1.0f;

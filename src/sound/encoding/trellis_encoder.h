@@ -10,8 +10,9 @@ namespace vocamire {
 
 struct TrellisOptions {
   int survivors = 64;  // partial bit sequences kept, 1 to kMaxSurvivors
-  // The corner above which error is free (lpc_weighting::NoiseShapeSections).
+  // The shelf above which error counts less, and by how much (lpc_weighting::NoiseShapeSections).
   double noiseShapeHz = lpc_weighting::kNoiseShapeHz;
+  double noiseShapeFloorDb = lpc_weighting::kNoiseShapeFloorDb;
   // 0: the best sequence is traced back when the input ends (whole recordings). 1 to
   // kMaxDecisionDelay: each bit is decided that many samples after its own (live input); the
   // sequences that disagree with a decided bit are dropped, so the bits given out always form

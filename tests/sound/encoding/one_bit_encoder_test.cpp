@@ -98,9 +98,9 @@ TEST(OneBitEncoderTest, TheGateSilencesTheQuietAroundASoundAndKeepsTheSound) {
     EncoderOptions options;
     options.method = method;
     std::vector<uint8_t> bits = EncodeOneBit(sound, kRate, options);
-    // The vowel lies 150 ms from either end. The first 90 ms are more than 20 ms (the early
-    // opening) and a 20 ms fade before it; the last 60 ms more than 60 ms (the hold) and a 20 ms
-    // fade after it.
+    // The vowel lies 150 ms from either end. The gate opens at most 20 ms early (while the
+    // vowel's soft start lasts) and a 20 ms fade before that, and closes within 60 ms of the
+    // vowel's end: the first 90 ms and the last 60 ms rest.
     size_t edge = static_cast<size_t>(0.09 * sample_clock::kSampleHz);
     size_t tail = static_cast<size_t>(0.06 * sample_clock::kSampleHz);
     EXPECT_EQ(std::count(bits.begin(), bits.begin() + edge, 1), 0);
@@ -112,6 +112,36 @@ TEST(OneBitEncoderTest, TheGateSilencesTheQuietAroundASoundAndKeepsTheSound) {
     options.gate = false;
     bits = EncodeOneBit(sound, kRate, options);
     EXPECT_GT(std::count(bits.begin(), bits.begin() + edge, 1), 0) << "no gate, the hiss stays";
+  }
+}
+
+TEST(OneBitEncoderTest, TheLineRestsInTheSilenceBetweenTwoSounds) {
+  // Two vowels 100 ms apart: beyond the gate's 20 ms fades the line carries nothing, and a line
+  // that carries nothing must rest, or the speaker plays it as hiss.
+  std::vector<float> first = Vowel(0.2, 0.05);
+  std::vector<float> second = Vowel(0.2, 0.05);
+  const double silence = 0.1;
+  std::vector<float> sound = first;
+  sound.resize(sound.size() - static_cast<size_t>(0.05 * kRate));
+  sound.resize(sound.size() + static_cast<size_t>(silence * kRate), 0.0f);
+  sound.insert(sound.end(), second.begin() + static_cast<std::ptrdiff_t>(0.05 * kRate),
+               second.end());
+  for (EncoderMethod method : {EncoderMethod::kTrellis, EncoderMethod::kSigmaDelta}) {
+    SCOPED_TRACE(std::string(EncoderMethodName(method)));
+    EncoderOptions options;
+    options.method = method;
+    std::vector<uint8_t> bits = EncodeOneBit(sound, kRate, options);
+    const size_t gapStart = static_cast<size_t>(0.25 * sample_clock::kSampleHz);
+    const size_t fade = static_cast<size_t>(0.02 * sample_clock::kSampleHz);
+    const size_t gapEnd = gapStart + static_cast<size_t>(silence * sample_clock::kSampleHz);
+    EXPECT_EQ(std::count(bits.begin() + gapStart + fade, bits.begin() + gapEnd - fade, 1), 0);
+    // And both vowels are there.
+    for (double at : {0.15, 0.45}) {
+      size_t middle = static_cast<size_t>(at * sample_clock::kSampleHz);
+      size_t ones = std::count(bits.begin() + middle - 500, bits.begin() + middle + 500, 1);
+      EXPECT_GT(ones, 300u) << at;
+      EXPECT_LT(ones, 700u) << at;
+    }
   }
 }
 
@@ -127,7 +157,7 @@ TEST(OneBitEncoderTest, LowPassedOutputFollowsTheInput) {
     EncoderMethod method;
     double minimum;
   };
-  // The shaping methods clip the vowel 9 dB above the limit on purpose; noise gives about 0.
+  // The shaping methods clip the vowel 6 dB above the limit on purpose; noise gives about 0.
   const Case cases[] = {{EncoderMethod::kTrellis, 0.55},
                         {EncoderMethod::kSigmaDelta, 0.55},
                         {EncoderMethod::kComparator, 0.5}};
@@ -164,7 +194,9 @@ TEST(OneBitEncoderTest, TrellisHasLessWeightedErrorThanTheCheaperMethods) {
   double trellisError = lpc_weighting::WeightedErrorEnergy(target, target, trellisBits);
   EXPECT_NEAR(trellis.pathCost(), trellisError, 1e-3 * trellisError)
       << "the search's own figure is the measure's";
-  EXPECT_LT(trellisError, 0.5 * lpc_weighting::WeightedErrorEnergy(target, target, sigmaDeltaBits));
+  // The sigma-delta's error lies high, where the measure counts it little, yet the search's
+  // is still clearly less.
+  EXPECT_LT(trellisError, 0.8 * lpc_weighting::WeightedErrorEnergy(target, target, sigmaDeltaBits));
   EXPECT_LT(trellisError, 0.5 * lpc_weighting::WeightedErrorEnergy(target, target, comparatorBits));
 }
 
@@ -287,13 +319,7 @@ TEST(OneBitEncoderTest, RecordedAudioHeardTickByTickIsTheLiveEncodingThenLow) {
   audio.bitsPerSample = 16;
   audio.samples = Vowel(0.1, 0.05);
   // What the live encoder gives when a microphone hands it 10 ms at a time.
-  OneBitStreamEncoder live(kRate, EncoderOptions{});
-  std::vector<uint8_t> expected;
-  for (size_t at = 0; at < audio.samples.size(); at += kRate / 100) {
-    size_t n = std::min<size_t>(kRate / 100, audio.samples.size() - at);
-    live.Push(std::span<const float>(audio.samples).subspan(at, n), expected);
-  }
-  live.Finish(expected);
+  std::vector<uint8_t> expected = EncodeOneBitLive(audio.samples, kRate, EncoderOptions{});
   ASSERT_GT(std::count(expected.begin(), expected.end(), 1), 300);
 
   EncodedBitSource source(audio, EncoderOptions{});
