@@ -75,7 +75,7 @@ const std::vector<Zone> kHelpButtons = {
 // The message box's frame, which "Port changed to" and the path editors' errors put over
 // these dialogs.
 const Clear kMessageFrame = {9, 3, 13, 76};
-// Where the editor's numbers and buttons are: its graph window is drawn again alone.
+// The editor's numbers and buttons: Space draws the graph window again alone, over them.
 const Clear kEditorPanels = {19, 1, 25, 80};
 const Clear kEditorNumbers = {19, 1, 25, 28};
 
