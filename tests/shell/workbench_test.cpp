@@ -1,45 +1,289 @@
-// The workbench run end to end on the headless machine: scripted keys and clicks in, the
-// screens and sounds it shows out.
+// The workbench run end to end on the headless machine: its files in a folder of the test's
+// (drive C:), PARLORA.SLB beside its program, scripted keys and clicks in, the screens it
+// shows (snapshots taken mid-run) and the sounds it plays out.
 #include "shell/workbench.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 #include "platform/headless_machine.h"
+#include "platform/host/host_dos_file_system.h"
+#include "shell/digitizer_sources.h"
+#include "ui/key_codes.h"
 
 namespace vocamire {
 namespace {
 
+using namespace key_codes;
 constexpr int64_t kMs = 1'000'000;
 
-struct WorkbenchRun {
-  int exitCode = -1;
+class WorkbenchTest : public ::testing::Test {
+ protected:
+  WorkbenchTest() {
+    std::filesystem::create_directories(dir.path() / "BIN");
+    std::filesystem::copy_file(std::string(VOCAMIRE_BIN_DIR) + "/PARLORA.SLB",
+                               dir.path() / "BIN" / "PARLORA.SLB");
+    std::filesystem::create_directories(dir.path() / "WORK");
+    std::filesystem::current_path(dir.path() / "WORK");
+  }
+  ~WorkbenchTest() override { std::filesystem::current_path(saved); }
+
+  HeadlessMachine& Machine() {
+    if (!machine) {
+      DriveMap drives;
+      drives.roots['C' - 'A'] = dir.path().string();
+      HeadlessMachine::Options options;
+      options.files = std::make_unique<HostDosFileSystem>(drives);
+      machine = std::make_unique<HeadlessMachine>(std::move(options));
+      machine->keys().Add(600'000 * kMs, InputEvent::Interrupt(15));  // a test gone wrong ends
+    }
+    return *machine;
+  }
+  // Keys 200 ms apart from the last one scripted, and a look at the screen after each.
+  void Key(uint8_t scan, uint8_t character = 0) {
+    at += 200 * kMs;
+    Machine().PressKeyAt(at, scan, character);
+    Machine().CaptureScreenAt(at + 100 * kMs);
+  }
+  int Run(std::string_view tail = "") {
+    Workbench workbench(Machine(), [&](std::string_view text) { printed += text; });
+    workbench.SetProgramPath("C:\\BIN\\PARLORA");
+    return workbench.Run(tail);
+  }
+  // Past the title (it waits for a key when no file was named), once its dissolve is over.
+  void PastTheTitle() {
+    at = std::max<int64_t>(at, 1'000 * kMs);
+    Key(0x39, ' ');
+  }
+  // Closes whatever box is open and opens a title by its letter.
+  void OpenMenu(uint8_t scan, uint8_t letter) {
+    Key(kEsc, 27);
+    Key(scan, letter);
+  }
+  void FileExit() {
+    OpenMenu(0x21, 'f');
+    Key(0x2D, 'x');
+  }
+  std::string Row(const std::string& screen, int row) const {
+    size_t at = 0;
+    for (int i = 1; i < row; ++i) at = screen.find('\n', at) + 1;
+    return screen.substr(at, screen.find('\n', at) - at);
+  }
+  // count cells of a snapshot's row from a 1-based column, as UTF-8 (a cell is one glyph).
+  std::string Cells(const std::string& screen, int row, int column, int count) const {
+    const std::string line = Row(screen, row);
+    std::string cells;
+    int cell = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const bool lead = (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80;
+      if (lead) ++cell;
+      if (cell >= column && cell < column + count) cells += line[i];
+    }
+    return cells;
+  }
+
+  testing::TempDir dir;
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::unique_ptr<HeadlessMachine> machine;
   std::string printed;
+  int64_t at = 0;
 };
 
-WorkbenchRun RunWorkbench(HeadlessMachine& machine, std::string_view tail) {
-  machine.keys().Add(600'000 * kMs, InputEvent::Interrupt(15));  // a test gone wrong ends here
-  WorkbenchRun run;
-  Workbench workbench(machine, [&](std::string_view text) { run.printed += text; });
-  run.exitCode = workbench.Run(tail);
-  return run;
+TEST_F(WorkbenchTest, ShowsTheTitleWaitsForAKeyAndEndsThroughFileExit) {
+  Machine().CaptureScreenAt(100 * kMs);
+  PastTheTitle();
+  FileExit();
+  EXPECT_EQ(Run(), 0) << printed;
+  const std::string& title = machine->captures().front();
+  EXPECT_NE(title.find("Version 1.10"), std::string::npos) << title;
+  EXPECT_EQ(Row(machine->captures()[1], 4).find("  File   Library    Playback"), 0u)
+      << machine->captures()[1];
 }
 
-TEST(WorkbenchTest, StartsOnTheTitleAndEndsThroughFileExit) {
-  HeadlessMachine machine;
-  machine.CaptureScreenAt(100 * kMs);
-  machine.PressKeyAt(5'000 * kMs, 0x39, ' ');  // the title waits for a key
-  machine.CaptureScreenAt(5'100 * kMs);
-  machine.PressKeyAt(5'200 * kMs, 0x2D, 'x');  // File is open on Load: X is eXit
-  const WorkbenchRun run = RunWorkbench(machine, "");
-  EXPECT_EQ(run.exitCode, 0) << run.printed;
-  ASSERT_EQ(machine.captures().size(), 2u);
-  EXPECT_NE(machine.captures()[0].find("Version 1.10"), std::string::npos) << machine.captures()[0];
-  EXPECT_NE(machine.captures()[1].find("File   Library    Playback    Record    Edit    Configure"),
+TEST_F(WorkbenchTest, WithoutItsLibraryItStopsWithOneLine) {
+  std::filesystem::remove(dir.path() / "BIN" / "PARLORA.SLB");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(printed.substr(0, printed.find('\n') + 1),
+            "Error 258 opening C:\\BIN\\PARLORA.SLB. Program aborted.\n");
+  EXPECT_NE(printed.find("(Looked for C:\\WORK\\PARLORA.SLB, C:\\BIN\\PARLORA.SLB, or "),
             std::string::npos)
-      << machine.captures()[1];
+      << printed;
+}
+
+TEST_F(WorkbenchTest, ASoundFileNamedOnTheCommandLineIsLoadedAndOffersPlayback) {
+  dir.Write("WORK/HELLO.VMR", std::string(2000, '\x5A'));
+  // No wait on the title: once its dissolve is over the menu comes, open on Playback Go.
+  at = 1'000 * kMs;
+  Machine().CaptureScreenAt(at);
+  Key(kEnter, 13);  // Playback, Go: about a second of sound
+  at += 1'500 * kMs;
+  FileExit();
+  EXPECT_EQ(Run(" hello.vmr /mono "), 0) << printed;
+  EXPECT_NE(Row(machine->captures().front(), 6).find("   Go   "), std::string::npos)
+      << machine->captures().front();
+  // What was played: the file's 2000 bytes (and the one after them) from the start.
+  ASSERT_EQ(machine->levels().size(), 2001u * 8);
+  EXPECT_EQ(machine->levels()[0], 0);  // 0x5A: 0 1 0 1 1 0 1 0
+  EXPECT_EQ(machine->levels()[1], 1);
+}
+
+TEST_F(WorkbenchTest, MonoInEitherPlaceOfTheTailMapsTheColours) {
+  for (const char* tail : {"/mono", "x /MONO", "/MONO x"}) {
+    SCOPED_TRACE(tail);
+    machine.reset();
+    at = 0;
+    if (std::string(tail) != "/mono") dir.Write("WORK/X", std::string(10, '\x01'));
+    Machine().CaptureScreenAt(100 * kMs);
+    if (std::string(tail) == "/mono") PastTheTitle();
+    FileExit();
+    EXPECT_EQ(Run(tail), 0);
+    // Monochrome: no attribute with a colour in it anywhere on the menu screen.
+    for (const auto& row : machine->Attributes()) {
+      for (uint8_t attribute : row) {
+        const uint8_t fg = attribute & 0x07;
+        const uint8_t bg = (attribute >> 4) & 0x07;
+        EXPECT_TRUE((fg == 0 || fg == 7 || fg == 1) && (bg == 0 || bg == 7))
+            << std::hex << int{attribute};
+      }
+    }
+  }
+}
+
+TEST_F(WorkbenchTest, RecordsFromAWavSourceAfterTheCountdownUntilAKey) {
+  // A second of a 440 Hz tone at 16 kHz, heard through the digitizer on port 1.
+  testing::WavPcm wav;
+  wav.rateHz = 16000;
+  for (int i = 0; i < 16000; ++i) {
+    wav.samples.push_back(static_cast<int16_t>(12000 * std::sin(i * 2 * 3.14159265 * 440 / 16000)));
+  }
+  dir.Write("WORK/voice.wav", testing::WriteWav(wav));
+  DigitizerSourceOptions options;
+  Machine().digitizer().Bind(
+      1, MakeDigitizerSource(Machine(), {DigitizerSourceSpec::Kind::kWav, "voice.wav"}, options));
+  PastTheTitle();
+  // Record, Go: the countdown from 05, then the recording, stopped by a key after about 0.5 s.
+  OpenMenu(0x13, 'r');  // R opens Record on Go
+  Key(kEnter, 13);
+  at += 5'500 * kMs;
+  Machine().PressKeyAt(at, 0x39, ' ');
+  Key(kEsc, 27);
+  Key(kEsc, 27);
+  Key(0x21, 'f');
+  Key(0x2D, 'x');
+  Key(kN, 'n');  // the image has changed: not saved
+  EXPECT_EQ(Run(), 0) << printed;
+  bool sawCountdown = false;
+  bool offeredToSave = false;
+  for (const std::string& screen : machine->captures()) {
+    sawCountdown = sawCountdown || Cells(screen, 13, 49, 2) == "05";
+    offeredToSave =
+        offeredToSave || screen.find("The sound image has changed") != std::string::npos;
+  }
+  EXPECT_TRUE(sawCountdown);
+  EXPECT_TRUE(offeredToSave);  // a recording was made
+}
+
+TEST_F(WorkbenchTest, ThePortChooserCountsUpToFourAndStays) {
+  PastTheTitle();
+  OpenMenu(0x2E, 'c');  // Configure opens on Port Number
+  Key(kEnter, 13);
+  Key(kUp);
+  Key(kUp);
+  Key(kUp);
+  Key(kUp);
+  Key(kEnter, 13);
+  Key(kEsc, 27);
+  Key(0x21, 'f');
+  Key(0x2D, 'x');
+  Key(kN, 'n');  // the configuration has changed: not saved
+  EXPECT_EQ(Run(), 0) << printed;
+  std::vector<std::string> values;
+  for (const std::string& screen : machine->captures()) {
+    const std::string cells = Cells(screen, 18, 39, 2);
+    if (values.empty() || values.back() != cells) values.push_back(cells);
+  }
+  EXPECT_NE(std::find(values.begin(), values.end(), "02"), values.end());
+  EXPECT_NE(std::find(values.begin(), values.end(), "04"), values.end());
+  EXPECT_EQ(std::find(values.begin(), values.end(), "05"), values.end());
+}
+
+TEST_F(WorkbenchTest, FileExitAsksToSaveAChangedConfiguration) {
+  struct Case {
+    const char* name;
+    uint8_t answer;
+    bool written;
+    bool ends;
+  };
+  const Case cases[] = {{"Y writes", kY, true, true},
+                        {"N skips", kN, false, true},
+                        {"Esc goes back to the menu", kEsc, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine.reset();
+    at = 0;
+    std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
+    PastTheTitle();
+    OpenMenu(0x2E, 'c');
+    Key(kDown);  // Countdown
+    Key(kEnter, 13);
+    Key(kUp);  // 06
+    Key(kEnter, 13);
+    Key(kEsc, 27);
+    Key(0x21, 'f');
+    Key(0x2D, 'x');
+    Key(c.answer);
+    if (!c.ends) {  // back in the menu: leave for good, without saving
+      FileExit();
+      Key(kN, 'n');
+    }
+    EXPECT_EQ(Run(), 0);
+    bool asked = false;
+    for (const std::string& screen : machine->captures()) {
+      asked = asked || screen.find("Your configuration has changed") != std::string::npos;
+    }
+    EXPECT_TRUE(asked);
+    const std::string file = testing::ReadFile(dir.path() / "BIN" / "PARLORA.CFG");
+    EXPECT_EQ(!file.empty(), c.written);
+    if (c.written) {
+      EXPECT_EQ(file.substr(0, 10), " 1 \r\n 6 \r\n");
+    }
+  }
+}
+
+TEST_F(WorkbenchTest, ThePathEditorTakesAnExistingDirectoryAndRefusesAMissingOne) {
+  std::filesystem::create_directories(dir.path() / "SOUNDS");
+  PastTheTitle();
+  OpenMenu(0x2E, 'c');
+  for (int i = 0; i < 3; ++i) Key(kDown);  // File Spec
+  Key(kEnter, 13);
+  for (const char c : std::string("C:\\NOPE\\*.VMR")) Key(0x1E, static_cast<uint8_t>(c));
+  Key(kEnter, 13);  // refused: "DOS error 259. That is an invalid file specification."
+  Key(kEnter, 13);  // the message box goes; the field again, with the text
+  Key(kHome);
+  for (int i = 0; i < 8; ++i) Key(0x53);  // Del the folder, keep *.VMR
+  Key(0x52);                              // Ins: insert from here
+  for (const char c : std::string("C:\\SOUNDS\\")) Key(0x1E, static_cast<uint8_t>(c));
+  Key(kEnter, 13);
+  Key(kEsc, 27);
+  Key(0x21, 'f');
+  Key(0x2D, 'x');
+  Key(kY, 'y');
+  EXPECT_EQ(Run(), 0) << printed;
+  bool refused = false;
+  for (const std::string& screen : machine->captures()) {
+    refused = refused || screen.find("DOS error 259. That is an invalid file specification.") !=
+                             std::string::npos;
+  }
+  EXPECT_TRUE(refused);
+  const std::string file = testing::ReadFile(dir.path() / "BIN" / "PARLORA.CFG");
+  EXPECT_NE(file.find("C:\\SOUNDS\\*.VMR\r\n"), std::string::npos) << file;
 }
 
 }  // namespace
