@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
   // finished, a progress line ends; then the exit code says which signal it was.
   InterruptFlag::Enable();
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  cli::ToolContext context{std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
+  cli::ToolContext context{std::cout,
+                           std::cerr,
+                           isatty(STDERR_FILENO) != 0,
                            [](const AudioOptions& options, std::string& error) {
                              return std::unique_ptr<Machine>(
                                  ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error));
