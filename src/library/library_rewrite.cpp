@@ -220,6 +220,9 @@ RebuiltLibrary RebuildLibrary(std::span<const uint8_t> oldBytes, const LibraryCh
     if (removing) {
       return Failed(LibrarySaveOutcome::kNotFound, library_status::kNotFound, std::move(result));
     }
+    if (!ValidNameLength(target) || FindNameControlByte(target) != std::string_view::npos) {
+      return Failed(LibrarySaveOutcome::kBadName, library_status::kBadName, std::move(result));
+    }
     if (builder.entryCount() >= kMaxEntries) {
       return Failed(LibrarySaveOutcome::kReadingLibrary, library_status::kLibraryFull,
                     std::move(result));

@@ -45,6 +45,7 @@ enum class LibrarySaveOutcome {
   kEntryNotReached,   // refused: a damaged record ended the walk before the entry's record
   kDoesNotFit,        // refused: the image fits no library entry even stored as it is
   kNotFound,          // a removal of a name the library does not hold
+  kBadName,           // refused: a new name that is not 1 to 40 bytes, or holds a control byte
   kDamaged,           // refused under LibraryRewriteRules::refuseDamaged
 };
 

@@ -20,12 +20,16 @@ std::string WithLibraryExtension(std::string_view path, std::string_view ext) {
   return result;
 }
 
-LibrarySave::LibrarySave(SoundLibrary& library, DosFileSystem& files)
-    : library_(library), files_(files), workArea_(kWorkAreaBytes) {}
+LibrarySave::LibrarySave(SoundLibrary& library, DosFileSystem& files, std::string_view path,
+                         std::string_view entryName, const LibrarySaveRules& rules)
+    : library_(library),
+      files_(files),
+      path_(path),
+      entryName_(entryName),
+      rules_(rules),
+      workArea_(kWorkAreaBytes) {}
 
-void LibrarySave::OpenTarget(std::string_view path, std::string_view entryName, Status& status) {
-  path_ = std::string(path);
-  entryName_ = std::string(entryName);
+void LibrarySave::OpenTarget(Status& status) {
   target_ = SaveTarget::kNew;
   library_.OpenLibrary(path_, status);
   if (status != kStatusOk) return;
@@ -43,8 +47,8 @@ void LibrarySave::CompressImage(std::span<const uint8_t> sound) {
 }
 
 bool LibrarySave::WillRewrite() const {
-  return compressStatus_ == kStatusOk && target_ != SaveTarget::kNotASound &&
-         !(target_ == SaveTarget::kSound && oldStoredSize_ >= storedSize_);
+  const bool fits = rules_.inPlace && target_ == SaveTarget::kSound && oldStoredSize_ >= storedSize_;
+  return compressStatus_ == kStatusOk && target_ != SaveTarget::kNotASound && !fits;
 }
 
 std::optional<LibrarySaveResult> LibrarySave::SaveInPlace() {
@@ -104,7 +108,7 @@ LibrarySaveResult LibrarySave::Save() {
   library_.CloseLibrary(closed);
   return RewriteLibrary(files_, path_,
                         {entryName_, std::span(workArea_).first(kSoundHeadBytes + storedSize_)},
-                        {});
+                        rules_.rewrite);
 }
 
 std::string LibrarySaveMessage(const LibrarySaveResult& result) {
@@ -130,6 +134,8 @@ std::string LibrarySaveMessage(const LibrarySaveResult& result) {
       return "The image is too long for a library entry.";
     case LibrarySaveOutcome::kNotFound:
       return "The library has no entry of that name.";
+    case LibrarySaveOutcome::kBadName:
+      return "Entry names are 1 to 40 printable characters.";
     case LibrarySaveOutcome::kDamaged:
       return "The library is damaged.";
   }

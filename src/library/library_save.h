@@ -31,30 +31,40 @@ enum class SaveTarget {
   kNotASound,  // a screen, or an entry of another kind: the save is refused
 };
 
-// One Library Save, in the steps between which the workbench asks the user:
+struct LibrarySaveRules {
+  // Write over the entry's own stream where the new one fits (the workbench). false: always
+  // rewrite, so that the library is never written into (the tool).
+  bool inPlace = true;
+  LibraryRewriteRules rewrite;
+};
+
+// One Library Save of one image under one entry name, in the steps between which the
+// workbench asks the user:
 //
-//   LibrarySave save(library, files);
-//   save.OpenTarget(path, entryName, status);  // not 0: "Error " + status + " opening library!"
-//   switch (save.target()) ...                 // kSound: "OK to overwrite?"; kNotASound: refused
+//   LibrarySave save(library, files, path, entryName);
+//   save.OpenTarget(status);                 // not 0: "Error " + status + " opening library!"
+//   switch (save.target()) ...               // kSound: "OK to overwrite?"; kNotASound: refused
 //   save.CompressImage(sound);
-//   if (save.WillRewrite()) ...                // "Building a new library...."
-//   LibrarySaveResult result = save.Save();    // notices, then LibrarySaveMessage(result)
+//   if (save.WillRewrite()) ...              // "Building a new library...."
+//   LibrarySaveResult result = save.Save();  // notices, then LibrarySaveMessage(result)
 //
 // An image goes over its entry in place when the entry is a sound whose stored stream is at
 // least as long as the new one: 5 + S bytes at the record's offset + 7, through the library's
 // own file and under its lock, and nothing else changes. Otherwise the library is rewritten
-// (RewriteLibrary), with the entry replaced in its place or appended. The result says saved
-// only when the image's bytes are in the library.
+// (RewriteLibrary), with the entry replaced in its place or appended. A caller with nothing to
+// ask (the tool) may leave out OpenTarget: the rewrite then finds the entry itself. The result
+// says saved only when the image's bytes are in the library.
 class LibrarySave {
  public:
-  // library is the program's open-library layer: the user's library is opened through it (and
-  // created when missing, once AllowCreate was called) and is left open or closed, never the
-  // library that was open before.
-  LibrarySave(SoundLibrary& library, DosFileSystem& files);
+  // library is the program's open-library layer: the user's library at path (a DOS path) is
+  // opened through it (and created when missing, once AllowCreate was called) and is left open
+  // or closed, never the library that was open before. entryName is 1 to 40 bytes, any case.
+  LibrarySave(SoundLibrary& library, DosFileSystem& files, std::string_view path,
+              std::string_view entryName, const LibrarySaveRules& rules = {});
 
-  // Opens the library at path (a DOS path) and looks up entryName (1 to 40 bytes). status is
-  // OpenLibrary's; a lookup that finds nothing, or cannot read the index, leaves the target new.
-  void OpenTarget(std::string_view path, std::string_view entryName, Status& status);
+  // Opens the library and looks up the entry. status is OpenLibrary's; a lookup that finds
+  // nothing, or cannot read the index, leaves the target new.
+  void OpenTarget(Status& status);
   SaveTarget target() const { return target_; }
 
   // Compresses the image (1 to 65535 bytes) into the save's work area. An image that fits no
@@ -73,6 +83,7 @@ class LibrarySave {
   DosFileSystem& files_;
   std::string path_;
   std::string entryName_;
+  LibrarySaveRules rules_;
   SaveTarget target_ = SaveTarget::kNew;
   uint16_t oldStoredSize_ = 0;
   std::vector<uint8_t> workArea_;  // the 5-byte head and the stream
