@@ -40,7 +40,9 @@ bool HasLibraryMark(std::span<const uint8_t> bytes) {
 RebuiltLibrary Failed(LibrarySaveOutcome outcome, Status status, LibrarySaveResult result = {}) {
   result.outcome = outcome;
   result.status = status;
-  result.number = FileLayerErrorNumber(status);
+  const bool numbered = outcome == LibrarySaveOutcome::kReadingLibrary ||
+                        outcome == LibrarySaveOutcome::kWritingLibrary;
+  result.number = numbered ? FileLayerErrorNumber(status) : 0;
   return {std::move(result), {}};
 }
 
