@@ -79,7 +79,8 @@ bool CopyScreen(const OldLibrary& old, uint64_t payloadAt, std::vector<uint8_t>&
   auto head = old.Bytes(payloadAt, screen_image::kHeadBytes);
   if (!head) return false;
   const bool table = (*head)[4] != 0;
-  uint64_t at = payloadAt + screen_image::kHeadBytes + (table ? screen_image::kColourTableEntries : 0);
+  uint64_t at =
+      payloadAt + screen_image::kHeadBytes + (table ? screen_image::kColourTableEntries : 0);
   uint64_t blocksBytes = 0;
   for (int block = 0; block < 2; ++block) {
     auto blockHead = old.Bytes(at + blocksBytes, kBlockHeadBytes);
@@ -124,15 +125,15 @@ int FileLayerErrorNumber(Status status) {
       {Dos(dos_error::kPathNotFound), 76},
       {Dos(dos_error::kTooManyOpenFiles), 67},
       {Dos(dos_error::kAccessDenied), 75},
-      {Dos(dos_error::kInvalidHandle), 52},       // bad file number
-      {Dos(dos_error::kInsufficientMemory), 7},   // out of memory
-      {Dos(dos_error::kInvalidDrive), 68},        // device unavailable
-      {Dos(dos_error::kNotSameDevice), 74},       // rename across disks
-      {Dos(dos_error::kLockViolation), 70},       // permission denied
+      {Dos(dos_error::kInvalidHandle), 52},      // bad file number
+      {Dos(dos_error::kInsufficientMemory), 7},  // out of memory
+      {Dos(dos_error::kInvalidDrive), 68},       // device unavailable
+      {Dos(dos_error::kNotSameDevice), 74},      // rename across disks
+      {Dos(dos_error::kLockViolation), 70},      // permission denied
       {Dos(dos_error::kDiskFull), 61},
-      {Dos(dos_error::kNotSupported), 75},        // other hard links: path/file access error
-      {library_status::kUnexpectedEnd, 62},       // input past end of file
-      {library_status::kLibraryFull, 9},          // the 500-entry tables are full
+      {Dos(dos_error::kNotSupported), 75},   // other hard links: path/file access error
+      {library_status::kUnexpectedEnd, 62},  // input past end of file
+      {library_status::kLibraryFull, 9},     // the 500-entry tables are full
   };
   for (const Number& known : kNumbers) {
     if (known.status == status) return known.number;

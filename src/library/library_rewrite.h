@@ -34,19 +34,19 @@ namespace vocamire {
 
 // How a save, a replacement or a removal ended; each names the message the workbench shows.
 enum class LibrarySaveOutcome {
-  kSavedInPlace,      // written over the entry's own head and stream
-  kRewritten,         // the library rewritten with the change
-  kSavingImage,       // "Error" + number + " saving image.": writing over the entry failed
-  kDiskFull,          // "Disk is full.": the new bytes did not fit on the disk
-  kNotALibrary,       // "This is not a Tessaline library!"
-  kReadingLibrary,    // "Error" + number + " occurred reading library."
-  kWritingLibrary,    // "Error" + number + " occurred writing library."
-  kNotASound,         // refused: the name belongs to a screen (or an entry of another kind)
-  kEntryNotReached,   // refused: a damaged record ended the walk before the entry's record
-  kDoesNotFit,        // refused: the image fits no library entry even stored as it is
-  kNotFound,          // a removal of a name the library does not hold
-  kBadName,           // refused: a new name that is not 1 to 40 bytes, or holds a control byte
-  kDamaged,           // refused under LibraryRewriteRules::refuseDamaged
+  kSavedInPlace,     // written over the entry's own head and stream
+  kRewritten,        // the library rewritten with the change
+  kSavingImage,      // "Error" + number + " saving image.": writing over the entry failed
+  kDiskFull,         // "Disk is full.": the new bytes did not fit on the disk
+  kNotALibrary,      // "This is not a Tessaline library!"
+  kReadingLibrary,   // "Error" + number + " occurred reading library."
+  kWritingLibrary,   // "Error" + number + " occurred writing library."
+  kNotASound,        // refused: the name belongs to a screen (or an entry of another kind)
+  kEntryNotReached,  // refused: a damaged record ended the walk before the entry's record
+  kDoesNotFit,       // refused: the image fits no library entry even stored as it is
+  kNotFound,         // a removal of a name the library does not hold
+  kBadName,          // refused: a new name that is not 1 to 40 bytes, or holds a control byte
+  kDamaged,          // refused under LibraryRewriteRules::refuseDamaged
 };
 
 // Shown, in this order, before the outcome's own message: the rewrite went on after each.
@@ -64,7 +64,8 @@ struct LibrarySaveResult {
   LibraryFault fault;  // for kDamaged and kNotALibrary: the first problem found
 
   bool saved() const {
-    return outcome == LibrarySaveOutcome::kSavedInPlace || outcome == LibrarySaveOutcome::kRewritten;
+    return outcome == LibrarySaveOutcome::kSavedInPlace ||
+           outcome == LibrarySaveOutcome::kRewritten;
   }
 };
 

@@ -47,7 +47,8 @@ void LibrarySave::CompressImage(std::span<const uint8_t> sound) {
 }
 
 bool LibrarySave::WillRewrite() const {
-  const bool fits = rules_.inPlace && target_ == SaveTarget::kSound && oldStoredSize_ >= storedSize_;
+  const bool fits =
+      rules_.inPlace && target_ == SaveTarget::kSound && oldStoredSize_ >= storedSize_;
   return compressStatus_ == kStatusOk && target_ != SaveTarget::kNotASound && !fits;
 }
 
@@ -76,8 +77,8 @@ std::optional<LibrarySaveResult> LibrarySave::SaveInPlace() {
   const std::span<const uint8_t> bytes = std::span(workArea_).first(kSoundHeadBytes + storedSize_);
   uint32_t position = 0;
   size_t written = 0;
-  int error = files_.Seek(file, int64_t{recordOffset} + kRecordHeadBytes, DosSeekFrom::kStart,
-                          position);
+  int error =
+      files_.Seek(file, int64_t{recordOffset} + kRecordHeadBytes, DosSeekFrom::kStart, position);
   if (error == dos_error::kNone) error = files_.Write(file, bytes, written);
   if (error == dos_error::kNone && written == bytes.size()) error = files_.Commit(file);
   library_.UnlockLibrary();

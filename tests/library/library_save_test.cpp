@@ -116,8 +116,8 @@ TEST_F(LibrarySaveTest, OverwritesInPlaceWhenTheNewStreamFitsAndRewritesOtherwis
   const Bytes first = SoundRecord(Sound(100, 1));
   const Bytes last = RawRecord(0, testing::ScreenPayload());
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.oldStoredBytes) + " stored, " +
-                 std::to_string(c.newStoredBytes) + " new");
+    SCOPED_TRACE(std::to_string(c.oldStoredBytes) + " stored, " + std::to_string(c.newStoredBytes) +
+                 " new");
     const Bytes target = SoundRecord(NoRuns(c.oldStoredBytes - 2));
     const Bytes old = Library({{"FIRST", first}, {"TARGET", target}, {"LAST", last}});
     memory_.Put(kPath, old);
@@ -258,9 +258,13 @@ TEST_F(LibrarySaveTest, AFaultAtAnyCallNeverLosesTheLibraryOrReportsAnUnwrittenS
        NoRuns(100),
        // A lookup that fails takes the entry as new, and the rewrite replaces it.
        {inPlace, Library({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(100))}})}},
-      {"rewrite", "TARGET", NoRuns(5000),
+      {"rewrite",
+       "TARGET",
+       NoRuns(5000),
        {Library({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(5000))}})}},
-      {"append", "NEW", NoRuns(100),
+      {"append",
+       "NEW",
+       NoRuns(100),
        {Library({{"FIRST", first},
                  {"TARGET", SoundRecord(NoRuns(4000))},
                  {"NEW", SoundRecord(NoRuns(100))}})}},
@@ -323,8 +327,8 @@ TEST(LibrarySaveHostTest, ADottedFolderKeepsTheRewriteInside) {
     std::string text = testing::ReadFile(temp.path() / "HOME" / "ANN.SMITH" / "WORDS.SLB");
     return Bytes(text.begin(), text.end());
   }();
-  EXPECT_EQ(stored, Library({{"ONE", SoundRecord(Sound(500, 1))},
-                             {"TWO", SoundRecord(Sound(500, 2))}}));
+  EXPECT_EQ(stored,
+            Library({{"ONE", SoundRecord(Sound(500, 1))}, {"TWO", SoundRecord(Sound(500, 2))}}));
 }
 
 TEST(WithLibraryExtensionTest, LooksForTheDotInTheFileNameOnly) {
@@ -410,8 +414,7 @@ TEST(LibraryLoadTest, AFailedLoadLeavesTheImageAsItWas) {
   };
   const Case cases[] = {
       {"no library", std::nullopt, 0, "HELLO", "Error -1 opening library!"},
-      {"no folder", std::nullopt, dos_error::kPathNotFound, "HELLO",
-       "Error  259 opening library!"},
+      {"no folder", std::nullopt, dos_error::kPathNotFound, "HELLO", "Error  259 opening library!"},
       {"no entry", testing::ThreeEntryLibrary(), 0, "NOTHING", "Error -3 loading sound image!"},
       {"a screen", testing::ThreeEntryLibrary(), 0, "TITLE", "Error -7 loading sound image!"},
       {"a cut stream", Library({{"CUT", cut}}), 0, "CUT", "Error -6 loading sound image!"},

@@ -88,7 +88,8 @@ std::string Help() {
          std::to_string(kMaxEntrySoundBytes) +
          " bytes always fits (vocamire import writes no more);\n"
          "           one of up to 65535 fits when it compresses enough\n"
-         "  remove   takes the first entry NAME (any case; a sound or a screen) out of the library\n"
+         "  remove   takes the first entry NAME (any case; a sound or a screen) out of the "
+         "library\n"
          "\n"
          "Entry names are 1 to 40 bytes of code page 437: any byte but the control bytes 0x00\n"
          "to 0x1F and 0x7F. Letters a to z are stored as A to Z and no other byte changes, so a\n"
@@ -399,7 +400,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kLibCommand = {kName, "list, check, extract from, add to and remove from sound libraries",
-                             Help, Run};
+const Command kLibCommand = {
+    kName, "list, check, extract from, add to and remove from sound libraries", Help, Run};
 
 }  // namespace vocamire::cli
