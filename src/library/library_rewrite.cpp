@@ -112,6 +112,17 @@ bool CopySound(const OldLibrary& old, uint64_t headAt, std::vector<uint8_t>& rec
   return true;
 }
 
+// A record of another kind as it is, but never shorter than its mark and kind.
+bool CopyOther(const OldLibrary& old, uint64_t at, const RecordHead& head,
+               std::vector<uint8_t>& record) {
+  const uint32_t length = std::max<uint32_t>(head.length, 3);
+  auto body = old.Bytes(at + 4, length);
+  if (!body) return false;
+  AppendLe32(record, length);
+  record.insert(record.end(), body->begin(), body->end());
+  return true;
+}
+
 }  // namespace
 
 int FileLayerErrorNumber(Status status) {
@@ -204,10 +215,8 @@ RebuiltLibrary RebuildLibrary(std::span<const uint8_t> oldBytes, const LibraryCh
       whole = CopyScreen(old, at + kRecordHeadBytes, record);
     } else if (head.kind == static_cast<uint8_t>(EntryKind::kSound)) {
       whole = CopySound(old, at + kRecordHeadBytes, record);
-    } else if (auto verbatim = old.Bytes(at, 4 + uint64_t{head.length})) {
-      record.assign(verbatim->begin(), verbatim->end());
     } else {
-      whole = false;
+      whole = CopyOther(old, at, head, record);
     }
     if (!whole) return ReadPastTheEnd(std::move(result));
     if (!record.empty()) builder.AddRecord(name, record);

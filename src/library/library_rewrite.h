@@ -22,7 +22,8 @@ namespace vocamire {
 // ends the walk, "Data portion of library is corrupt."). Each record is copied as a writer lays
 // it out: a screen with its table flag written as 0 or 1 and its length 14 + 20 (with a
 // table) + the two blocks' stored sizes; a sound as its head and stream, length S + 8, without
-// the slack an in-place overwrite left; a record of another kind as it is. The first entry of
+// the slack an in-place overwrite left; a record of another kind as it is (its length made 3
+// if it was less, so that it holds its mark and kind). The first entry of
 // the target name is replaced in its place (or dropped); a new name is appended last. Records
 // that no index entry names are not copied (no lookup could reach them, and a later rewrite
 // would pair the names after them with the wrong records), nor index entries whose records the

@@ -109,6 +109,14 @@ TEST(RebuildLibraryTest, WritesAScreensFlagAsOneAndItsLengthFromItsBlocks) {
   EXPECT_EQ(ReadLe32(rebuilt.bytes, 22), 14u + 20 + 2 + 2);
 }
 
+TEST(RebuildLibraryTest, CopiesARecordOfAnotherKindAsItIs) {
+  const Bytes odd = RawRecord(2, {9, 9, 9});
+  const Bytes tooShort = {0, 0, 0, 0, 0xAA, 0x55, 7};  // length 0: not even its mark and kind
+  const Bytes old = Library({{"ODD", odd}, {"SHORT", tooShort}});
+  EXPECT_EQ(Save(old, "NEW", Sound(2000, 7)).bytes,
+            Library({{"ODD", odd}, {"SHORT", RawRecord(7, {})}, {"NEW", kNew}}));
+}
+
 // A stream of 21939 bytes has the record length 21947: the bytes BB 55 00 00, an index mark
 // to any reader that looks for one instead of walking by lengths.
 TEST(RebuildLibraryTest, CopiesARecordWhoseLengthReadsAsAnIndexMark) {
