@@ -15,7 +15,7 @@ namespace vocamire {
 // The rewrite of a whole library with one entry changed: the workbench's Library Save when
 // the new image does not fit over the old one, `vocamire lib add --replace` and `lib remove`.
 //
-// The old library is walked the way its rebuild has always read it: the index from the
+// The old library is read as the workbench's rebuild reads it: first the index from the
 // header's index offset (names upper-cased; an entry without its index mark ends the reading,
 // "Invalid index entry found."), then the records from offset 22, the k-th record paired with
 // the k-th index entry, until the index offset is reached (a record without its record mark
@@ -23,11 +23,11 @@ namespace vocamire {
 // it out: a screen with its table flag written as 0 or 1 and its length 14 + 20 (with a
 // table) + the two blocks' stored sizes; a sound as its head and stream, length S + 8, without
 // the slack an in-place overwrite left; a record of another kind as it is (its length made 3
-// if it was less, so that it holds its mark and kind). The first entry of
-// the target name is replaced in its place (or dropped); a new name is appended last. Records
-// that no index entry names are not copied (no lookup could reach them, and a later rewrite
-// would pair the names after them with the wrong records), nor index entries whose records the
-// walk did not reach.
+// if it was less, so that it holds its mark and kind). The first entry of the target name is
+// replaced in its place (or dropped); a new name is appended last. Records that no index
+// entry names are not copied (no lookup could reach them, and a later rewrite would pair the
+// names after them with the wrong records), nor index entries whose records the walk did not
+// reach.
 //
 // The new library goes through LockedRewrite: read under the library's lock, replaced whole
 // by the ".$$$"-then-rename replacement. A failure at any point leaves the old library as it

@@ -83,13 +83,13 @@ std::string Help() {
          "  extract  writes the sound entry NAME (any case) to a sound file\n"
          "  new      creates an empty library; --force empties an existing file\n"
          "  add      compresses a sound file into a new entry NAME at the end of the library;\n"
-         "           with --replace the first entry of that name, a sound, is replaced in its\n"
-         "           place. A sound of 1 to " +
+         "           with --replace an entry of that name is replaced in its place. A sound of\n"
+         "           1 to " +
          std::to_string(kMaxEntrySoundBytes) +
-         " bytes always fits (vocamire import writes no more);\n"
-         "           one of up to 65535 fits when it compresses enough\n"
-         "  remove   takes the first entry NAME (any case; a sound or a screen) out of the "
-         "library\n"
+         " bytes always fits (vocamire import writes no more); one of up to\n"
+         "           65535 fits when it compresses enough\n"
+         "  remove   takes the first entry NAME (any case; a sound or a screen) out of the\n"
+         "           library\n"
          "\n"
          "Entry names are 1 to 40 bytes of code page 437: any byte but the control bytes 0x00\n"
          "to 0x1F and 0x7F. Letters a to z are stored as A to Z and no other byte changes, so a\n"
@@ -97,8 +97,8 @@ std::string Help() {
          "to 0xFF as their code page 437 characters, control bytes as \\xHH, \\ as \\\\.\n"
          "\n"
          "add, new and remove write the whole library anew beside the old one and rename it into\n"
-         "its place, so that the old library stays whole until the new one is; they refuse a\n"
-         "damaged library rather than leave out what they cannot read.\n"
+         "its place, so that the old library stays whole until the new one is. add and remove\n"
+         "refuse a damaged library rather than leave out what they cannot read.\n"
          "\n"
          "Exit codes: 0 done, 1 a file is missing, not a library, damaged, or lacks the entry,\n"
          "2 wrong arguments.\n";
