@@ -152,7 +152,7 @@ LibraryLoadResult LoadFromLibrary(SoundLibrary& library, std::string_view path,
                                   std::string_view entryName, std::span<uint8_t> soundArea,
                                   uint16_t& soundLength) {
   LibraryLoadResult result;
-  library.OpenLibrary(path, result.status);
+  library.OpenLibraryReadOnly(path, result.status);
   if (result.status != kStatusOk) {
     result.outcome = LibraryLoadOutcome::kOpenFailed;
     return result;

@@ -104,9 +104,10 @@ struct LibraryLoadResult {
   Status status = kStatusOk;  // of OpenLibrary or LoadSound
 };
 
-// Library Load: opens the library at path through library and loads the sound entry entryName
-// into soundArea, and soundLength becomes its length. The entry is expanded into an area of
-// the load's own first, so on any failure soundArea and soundLength are exactly as they were.
+// Library Load: opens the library at path through library, for reading only (a read-only
+// library loads, and a missing one is not created), and loads the sound entry entryName into
+// soundArea; soundLength becomes its length. The entry is expanded into an area of the load's
+// own first, so on any failure soundArea and soundLength are exactly as they were.
 LibraryLoadResult LoadFromLibrary(SoundLibrary& library, std::string_view path,
                                   std::string_view entryName, std::span<uint8_t> soundArea,
                                   uint16_t& soundLength);

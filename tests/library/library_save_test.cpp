@@ -175,6 +175,17 @@ TEST_F(LibrarySaveTest, RefusesAnImageThatFitsNoEntry) {
   }
 }
 
+TEST_F(LibrarySaveTest, AFiveHundredAndFirstEntryIsRefusedWithTheLibraryUnchanged) {
+  std::vector<std::pair<std::string, Bytes>> records;
+  for (int i = 0; i < 500; ++i)
+    records.push_back({"E" + std::to_string(i), SoundRecord(Bytes(9, 1))});
+  memory_.Put(kPath, Library(records));
+  SaveRun run = Save("ONE MORE", Sound(100, 4));
+  EXPECT_TRUE(run.willRewrite);
+  EXPECT_EQ(LibrarySaveMessage(run.result), "Error 9 occurred reading library.");
+  EXPECT_EQ(Stored(), Library(records));
+}
+
 // Between the question and the save another writer may change the library: the overwrite
 // takes the lock and looks the entry up again.
 TEST_F(LibrarySaveTest, LooksTheEntryUpAgainUnderTheLock) {
@@ -392,6 +403,7 @@ LoadRun Load(testing::MemoryFileSystem& files, std::string_view name) {
 TEST(LibraryLoadTest, LoadsTheEntryIntoTheImage) {
   testing::MemoryFileSystem files;
   files.Put(kPath, testing::ThreeEntryLibrary());
+  files.SetReadOnly(kPath);  // an installed library serves every user
   LoadRun run = Load(files, "hello");
   EXPECT_EQ(run.result.outcome, LibraryLoadOutcome::kLoaded);
   EXPECT_EQ(LibraryLoadMessage(run.result), "");
