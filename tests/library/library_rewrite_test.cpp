@@ -25,13 +25,6 @@ using testing::SoundRecord;
 
 constexpr char kPath[] = "C:\\T.SLB";
 
-// A library laid out the way every writer lays it out, from (name, record) pairs.
-Bytes Library(const std::vector<std::pair<std::string, Bytes>>& records) {
-  LibraryBuilder builder;
-  for (const auto& [name, record] : records) builder.AddRecord(name, record);
-  return builder.Build();
-}
-
 RebuiltLibrary Save(const Bytes& old, std::string_view name, const Bytes& sound) {
   const Bytes image = HeadAndStream(sound);
   return RebuildLibrary(old, {name, image}, {});
@@ -62,7 +55,7 @@ TEST(RebuildLibraryTest, ReplacesTheEntryInItsPlaceOrAppendsItAndCopiesEveryOthe
     RebuiltLibrary rebuilt = Save(testing::ThreeEntryLibrary(), c.target, Sound(2000, 7));
     EXPECT_EQ(rebuilt.result.outcome, LibrarySaveOutcome::kRewritten);
     EXPECT_TRUE(rebuilt.result.notices.empty());
-    EXPECT_EQ(rebuilt.bytes, Library(c.expected));
+    EXPECT_EQ(rebuilt.bytes, testing::LibraryOf(c.expected));
     EXPECT_TRUE(CheckLibrary(rebuilt.bytes).empty());
   }
 }
@@ -80,10 +73,10 @@ TEST(RebuildLibraryTest, RemovesTheFirstEntryOfTheNameOfAnyKind) {
     SCOPED_TRACE(c.target);
     RebuiltLibrary rebuilt = Remove(testing::ThreeEntryLibrary(), c.target);
     EXPECT_EQ(rebuilt.result.outcome, LibrarySaveOutcome::kRewritten);
-    EXPECT_EQ(rebuilt.bytes, Library(c.expected));
+    EXPECT_EQ(rebuilt.bytes, testing::LibraryOf(c.expected));
   }
   // The last entry gone, the library is the empty one: 22 bytes, index offset 0.
-  RebuiltLibrary emptied = Remove(Library({{"ONLY", kHello}}), "only");
+  RebuiltLibrary emptied = Remove(testing::LibraryOf({{"ONLY", kHello}}), "only");
   EXPECT_EQ(emptied.bytes, LibraryBuilder().Build());
 
   RebuiltLibrary missing = Remove(testing::ThreeEntryLibrary(), "HELL");
@@ -99,12 +92,13 @@ TEST(RebuildLibraryTest, WritesAScreensFlagAsOneAndItsLengthFromItsBlocks) {
   const Bytes blocks = {0x00, 0x02, 0x00, 'H', 'i', 0x00, 0x02, 0x00, 0x01, 0x02};
   const Bytes flagged = testing::Cat(testing::Cat({1, 1, 2, 1, 7}, table), blocks);
   const Bytes stray = testing::Cat(flagged, {0xEE, 0xEE, 0xEE, 0xEE});
-  const Bytes old = Library({{"COLOURS", RawRecord(0, stray)}, {"PLAIN", kTitle}});
+  const Bytes old = testing::LibraryOf({{"COLOURS", RawRecord(0, stray)}, {"PLAIN", kTitle}});
 
   RebuiltLibrary rebuilt = Save(old, "NEW", Sound(2000, 7));
   const Bytes normal = testing::Cat(testing::Cat({1, 1, 2, 1, 1}, table), blocks);
-  EXPECT_EQ(rebuilt.bytes,
-            Library({{"COLOURS", RawRecord(0, normal)}, {"PLAIN", kTitle}, {"NEW", kNew}}));
+  EXPECT_EQ(
+      rebuilt.bytes,
+      testing::LibraryOf({{"COLOURS", RawRecord(0, normal)}, {"PLAIN", kTitle}, {"NEW", kNew}}));
   // 14 + 20 + S1 + S2.
   EXPECT_EQ(ReadLe32(rebuilt.bytes, 22), 14u + 20 + 2 + 2);
 }
@@ -112,9 +106,9 @@ TEST(RebuildLibraryTest, WritesAScreensFlagAsOneAndItsLengthFromItsBlocks) {
 TEST(RebuildLibraryTest, CopiesARecordOfAnotherKindAsItIs) {
   const Bytes odd = RawRecord(2, {9, 9, 9});
   const Bytes tooShort = {0, 0, 0, 0, 0xAA, 0x55, 7};  // length 0: not even its mark and kind
-  const Bytes old = Library({{"ODD", odd}, {"SHORT", tooShort}});
+  const Bytes old = testing::LibraryOf({{"ODD", odd}, {"SHORT", tooShort}});
   EXPECT_EQ(Save(old, "NEW", Sound(2000, 7)).bytes,
-            Library({{"ODD", odd}, {"SHORT", RawRecord(7, {})}, {"NEW", kNew}}));
+            testing::LibraryOf({{"ODD", odd}, {"SHORT", RawRecord(7, {})}, {"NEW", kNew}}));
 }
 
 // A stream of 21939 bytes has the record length 21947: the bytes BB 55 00 00, an index mark
@@ -122,25 +116,25 @@ TEST(RebuildLibraryTest, CopiesARecordOfAnotherKindAsItIs) {
 TEST(RebuildLibraryTest, CopiesARecordWhoseLengthReadsAsAnIndexMark) {
   const Bytes marked = SoundRecord(NoRuns(21937));
   ASSERT_EQ(Bytes(marked.begin(), marked.begin() + 4), (Bytes{0xBB, 0x55, 0x00, 0x00}));
-  const Bytes old = Library({{"MARKED", marked}, {"SMALL", SoundRecord(Sound(10, 3))}});
+  const Bytes old = testing::LibraryOf({{"MARKED", marked}, {"SMALL", SoundRecord(Sound(10, 3))}});
 
   RebuiltLibrary rebuilt = Save(old, "small", Sound(2000, 7));
-  EXPECT_EQ(rebuilt.bytes, Library({{"MARKED", marked}, {"SMALL", kNew}}));
+  EXPECT_EQ(rebuilt.bytes, testing::LibraryOf({{"MARKED", marked}, {"SMALL", kNew}}));
   EXPECT_TRUE(CheckLibrary(rebuilt.bytes).empty());
 }
 
 // Every lookup finds the first entry of a name, so that is the one a save replaces.
 TEST(RebuildLibraryTest, ReplacesTheFirstOfTwoEntriesOfOneName) {
   const Bytes second = SoundRecord(Sound(40, 5));
-  const Bytes old = Library({{"TWICE", kHello}, {"WORLD", kWorld}, {"TWICE", second}});
+  const Bytes old = testing::LibraryOf({{"TWICE", kHello}, {"WORLD", kWorld}, {"TWICE", second}});
   EXPECT_EQ(Save(old, "twice", Sound(2000, 7)).bytes,
-            Library({{"TWICE", kNew}, {"WORLD", kWorld}, {"TWICE", second}}));
+            testing::LibraryOf({{"TWICE", kNew}, {"WORLD", kWorld}, {"TWICE", second}}));
 }
 
 TEST(RebuildLibraryTest, HoldsAtMost500Entries) {
   std::vector<std::pair<std::string, Bytes>> records;
   for (int i = 0; i < 500; ++i) records.push_back({"E" + std::to_string(i), kWorld});
-  const Bytes full = Library(records);
+  const Bytes full = testing::LibraryOf(records);
 
   RebuiltLibrary refused = Save(full, "E500", Sound(20, 1));
   EXPECT_EQ(refused.result.outcome, LibrarySaveOutcome::kReadingLibrary);
@@ -150,7 +144,7 @@ TEST(RebuildLibraryTest, HoldsAtMost500Entries) {
   EXPECT_EQ(Save(full, "E499", Sound(20, 1)).result.outcome, LibrarySaveOutcome::kRewritten);
 
   records.push_back({"E500", kWorld});
-  RebuiltLibrary over = Save(Library(records), "E0", Sound(20, 1));
+  RebuiltLibrary over = Save(testing::LibraryOf(records), "E0", Sound(20, 1));
   EXPECT_EQ(over.result.outcome, LibrarySaveOutcome::kReadingLibrary);
   EXPECT_EQ(over.result.number, 9);
 }
@@ -240,7 +234,7 @@ TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
     EXPECT_EQ(rebuilt.result.outcome, c.outcome);
     EXPECT_EQ(rebuilt.result.number, c.number);
     EXPECT_EQ(rebuilt.result.notices, c.notices);
-    EXPECT_EQ(rebuilt.bytes, c.outcome == kRewritten ? Library(c.expected) : Bytes{});
+    EXPECT_EQ(rebuilt.bytes, c.outcome == kRewritten ? testing::LibraryOf(c.expected) : Bytes{});
     EXPECT_EQ(rebuilt.result.saved(), c.outcome == kRewritten);
   }
 }

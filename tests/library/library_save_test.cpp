@@ -13,7 +13,6 @@
 #include "fakes/memory_file_system.h"
 #include "fakes/temp_dir.h"
 #include "fakes/test_files.h"
-#include "library/library_builder.h"
 #include "library/library_check.h"
 #include "library/library_edit.h"
 #include "library/library_file.h"
@@ -34,12 +33,6 @@ using testing::Sound;
 using testing::SoundRecord;
 
 constexpr char kPath[] = "C:\\T.SLB";
-
-Bytes Library(const std::vector<std::pair<std::string, Bytes>>& records) {
-  LibraryBuilder builder;
-  for (const auto& [name, record] : records) builder.AddRecord(name, record);
-  return builder.Build();
-}
 
 // What one save went through: the lookup's answer, the choice of rewrite, the result.
 struct SaveRun {
@@ -95,7 +88,7 @@ TEST_F(LibrarySaveTest, AFirstSaveCreatesALibraryOf41PlusSPlusNBytes) {
   EXPECT_TRUE(run.willRewrite);
   EXPECT_EQ(run.result.outcome, LibrarySaveOutcome::kRewritten);
   EXPECT_EQ(Stored().size(), 41u + 1000 + 5);
-  EXPECT_EQ(Stored(), Library({{"HELLO", SoundRecord(NoRuns(998))}}));
+  EXPECT_EQ(Stored(), testing::LibraryOf({{"HELLO", SoundRecord(NoRuns(998))}}));
   EXPECT_EQ(Loaded("hello"), NoRuns(998));
 }
 
@@ -119,7 +112,7 @@ TEST_F(LibrarySaveTest, OverwritesInPlaceWhenTheNewStreamFitsAndRewritesOtherwis
     SCOPED_TRACE(std::to_string(c.oldStoredBytes) + " stored, " + std::to_string(c.newStoredBytes) +
                  " new");
     const Bytes target = SoundRecord(NoRuns(c.oldStoredBytes - 2));
-    const Bytes old = Library({{"FIRST", first}, {"TARGET", target}, {"LAST", last}});
+    const Bytes old = testing::LibraryOf({{"FIRST", first}, {"TARGET", target}, {"LAST", last}});
     memory_.Put(kPath, old);
     const Bytes image = HeadAndStream(NoRuns(c.newStoredBytes - 2));
     files_.writeSizes.clear();
@@ -139,7 +132,8 @@ TEST_F(LibrarySaveTest, OverwritesInPlaceWhenTheNewStreamFitsAndRewritesOtherwis
       EXPECT_EQ(run.result.outcome, LibrarySaveOutcome::kRewritten);
       Bytes record;
       AppendSoundRecord(record, image);
-      EXPECT_EQ(Stored(), Library({{"FIRST", first}, {"TARGET", record}, {"LAST", last}}));
+      EXPECT_EQ(Stored(),
+                testing::LibraryOf({{"FIRST", first}, {"TARGET", record}, {"LAST", last}}));
     }
     EXPECT_TRUE(CheckLibrary(Stored()).empty());
     EXPECT_EQ(Loaded("TARGET"), NoRuns(c.newStoredBytes - 2));
@@ -148,11 +142,11 @@ TEST_F(LibrarySaveTest, OverwritesInPlaceWhenTheNewStreamFitsAndRewritesOtherwis
 
 // The tool's rules: never into the library, and the slack of an old overwrite dropped.
 TEST_F(LibrarySaveTest, AlwaysRewritesWhenInPlaceIsOff) {
-  memory_.Put(kPath, Library({{"TARGET", SoundRecord(NoRuns(4000))}}));
+  memory_.Put(kPath, testing::LibraryOf({{"TARGET", SoundRecord(NoRuns(4000))}}));
   SaveRun run = Save("TARGET", Sound(100, 4), {.inPlace = false, .rewrite = {}});
   EXPECT_TRUE(run.willRewrite);
   EXPECT_EQ(run.result.outcome, LibrarySaveOutcome::kRewritten);
-  EXPECT_EQ(Stored(), Library({{"TARGET", SoundRecord(Sound(100, 4))}}));
+  EXPECT_EQ(Stored(), testing::LibraryOf({{"TARGET", SoundRecord(Sound(100, 4))}}));
 }
 
 TEST_F(LibrarySaveTest, RefusesANameThatBelongsToAScreen) {
@@ -179,17 +173,17 @@ TEST_F(LibrarySaveTest, AFiveHundredAndFirstEntryIsRefusedWithTheLibraryUnchange
   std::vector<std::pair<std::string, Bytes>> records;
   for (int i = 0; i < 500; ++i)
     records.push_back({"E" + std::to_string(i), SoundRecord(Bytes(9, 1))});
-  memory_.Put(kPath, Library(records));
+  memory_.Put(kPath, testing::LibraryOf(records));
   SaveRun run = Save("ONE MORE", Sound(100, 4));
   EXPECT_TRUE(run.willRewrite);
   EXPECT_EQ(LibrarySaveMessage(run.result), "Error 9 occurred reading library.");
-  EXPECT_EQ(Stored(), Library(records));
+  EXPECT_EQ(Stored(), testing::LibraryOf(records));
 }
 
 // Between the question and the save another writer may change the library: the overwrite
 // takes the lock and looks the entry up again.
 TEST_F(LibrarySaveTest, LooksTheEntryUpAgainUnderTheLock) {
-  const Bytes old = Library({{"TARGET", SoundRecord(NoRuns(4000))}});
+  const Bytes old = testing::LibraryOf({{"TARGET", SoundRecord(NoRuns(4000))}});
   struct Case {
     std::string what;
     std::function<void()> meanwhile;
@@ -253,7 +247,7 @@ TEST_F(LibrarySaveTest, LooksTheEntryUpAgainUnderTheLock) {
 // only then.
 TEST_F(LibrarySaveTest, AFaultAtAnyCallNeverLosesTheLibraryOrReportsAnUnwrittenSave) {
   const Bytes first = SoundRecord(Sound(100, 1));
-  const Bytes old = Library({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(4000))}});
+  const Bytes old = testing::LibraryOf({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(4000))}});
   struct Case {
     std::string what;
     std::string name;
@@ -268,17 +262,17 @@ TEST_F(LibrarySaveTest, AFaultAtAnyCallNeverLosesTheLibraryOrReportsAnUnwrittenS
        "TARGET",
        NoRuns(100),
        // A lookup that fails takes the entry as new, and the rewrite replaces it.
-       {inPlace, Library({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(100))}})}},
+       {inPlace, testing::LibraryOf({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(100))}})}},
       {"rewrite",
        "TARGET",
        NoRuns(5000),
-       {Library({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(5000))}})}},
+       {testing::LibraryOf({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(5000))}})}},
       {"append",
        "NEW",
        NoRuns(100),
-       {Library({{"FIRST", first},
-                 {"TARGET", SoundRecord(NoRuns(4000))},
-                 {"NEW", SoundRecord(NoRuns(100))}})}},
+       {testing::LibraryOf({{"FIRST", first},
+                            {"TARGET", SoundRecord(NoRuns(4000))},
+                            {"NEW", SoundRecord(NoRuns(100))}})}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -338,8 +332,8 @@ TEST(LibrarySaveHostTest, ADottedFolderKeepsTheRewriteInside) {
     std::string text = testing::ReadFile(temp.path() / "HOME" / "ANN.SMITH" / "WORDS.SLB");
     return Bytes(text.begin(), text.end());
   }();
-  EXPECT_EQ(stored,
-            Library({{"ONE", SoundRecord(Sound(500, 1))}, {"TWO", SoundRecord(Sound(500, 2))}}));
+  EXPECT_EQ(stored, testing::LibraryOf({{"ONE", SoundRecord(Sound(500, 1))},
+                                        {"TWO", SoundRecord(Sound(500, 2))}}));
 }
 
 TEST(WithLibraryExtensionTest, LooksForTheDotInTheFileNameOnly) {
@@ -429,7 +423,8 @@ TEST(LibraryLoadTest, AFailedLoadLeavesTheImageAsItWas) {
       {"no folder", std::nullopt, dos_error::kPathNotFound, "HELLO", "Error  259 opening library!"},
       {"no entry", testing::ThreeEntryLibrary(), 0, "NOTHING", "Error -3 loading sound image!"},
       {"a screen", testing::ThreeEntryLibrary(), 0, "TITLE", "Error -7 loading sound image!"},
-      {"a cut stream", Library({{"CUT", cut}}), 0, "CUT", "Error -6 loading sound image!"},
+      {"a cut stream", testing::LibraryOf({{"CUT", cut}}), 0, "CUT",
+       "Error -6 loading sound image!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "library/codec.h"
@@ -41,6 +42,13 @@ inline Bytes SoundRecord(const Bytes& source, uint32_t slackBytes = 0) {
     record[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
   record.insert(record.end(), slackBytes, 0xEE);
   return record;
+}
+
+// A library laid out as every writer lays it out, from (name, record) pairs in their order.
+inline Bytes LibraryOf(const std::vector<std::pair<std::string, Bytes>>& records) {
+  LibraryBuilder builder;
+  for (const auto& [name, record] : records) builder.AddRecord(name, record);
+  return builder.Build();
 }
 
 // A record of any kind with the given payload.
