@@ -323,6 +323,37 @@ void SoundLibrary::CurrentEntryPosition(DosHandle& file, uint32_t& recordOffset)
   recordOffset = lastEntry_.recordOffset;
 }
 
+void SoundLibrary::LockLibrary(Status& status) {
+  using namespace library_format;
+  if (file_ == kNoFile) {
+    status = library_status::kNotOpen;
+    return;
+  }
+  int error = files_.Lock(file_);
+  if (error != dos_error::kNone) {
+    status = StatusFromDosError(error);
+    return;
+  }
+  uint32_t position = 0;
+  std::array<uint8_t, kHeaderBytes> header{};
+  error = files_.Seek(file_, 0, DosSeekFrom::kStart, position);
+  Status readStatus = error != dos_error::kNone ? StatusFromDosError(error)
+                                                : ReadWhole(header, library_status::kNotOpen);
+  std::optional<uint32_t> indexOffset = ParseLibraryHeader(header);
+  if (readStatus == kStatusOk && !indexOffset) readStatus = library_status::kNotOpen;
+  if (readStatus != kStatusOk) {
+    files_.Unlock(file_);
+    status = readStatus;
+    return;
+  }
+  indexOffset_ = *indexOffset;
+  status = kStatusOk;
+}
+
+void SoundLibrary::UnlockLibrary() {
+  if (file_ != kNoFile) files_.Unlock(file_);
+}
+
 void FileExists(DosFileSystem& files, std::string_view path, Status& status) {
   DosFindState search;
   DosFindData found;

@@ -59,6 +59,13 @@ class SoundLibrary {
   // The open file (kNoFile when none) and the record offset of the last entry found, so that a
   // caller can write into that record directly.
   void CurrentEntryPosition(DosHandle& file, uint32_t& recordOffset) const;
+  // Takes the open library's exclusive lock for a caller that writes into it (waiting for
+  // another writer as the file layer does) and reads its header anew: a writer that held the
+  // lock may have replaced the library, and the lock then holds the file now at the path.
+  // Status 0, -1 (no library open, or the file there is not a library) or a DOS error, with no
+  // lock held after a failure. UnlockLibrary, CloseLibrary or the next open lets it go.
+  void LockLibrary(Status& status);
+  void UnlockLibrary();
 
   // The lookup behind LoadSound, SoundEntryInfo and the screen drawer: finds the first index
   // entry whose name equals name upper-cased and reads its record head. On 0 LastEntry() holds

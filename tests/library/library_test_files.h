@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "library/codec.h"
@@ -15,19 +16,39 @@ namespace vocamire::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes SoundRecord(const Bytes& source, uint32_t slackBytes = 0) {
+// Bytes 1 to 255 that never repeat: no byte has a run and 0 never occurs, so the stream is
+// method 2 with the marker 0 and takes bytes + 2 bytes.
+inline Bytes NoRuns(size_t bytes) {
+  Bytes sound(bytes);
+  for (size_t i = 0; i < bytes; ++i) sound[i] = static_cast<uint8_t>(1 + (i * 97) % 255);
+  return sound;
+}
+
+// What Compress makes of source: the 5-byte head and the stream.
+inline Bytes HeadAndStream(const Bytes& source) {
   Bytes workArea(kWorkAreaBytes);
   uint16_t storedSize = 0;
   Status status = 0;
   Compress(source, workArea, storedSize, status);
-  Bytes record;
   workArea.resize(kSoundHeadBytes + storedSize);
-  AppendSoundRecord(record, workArea);
+  return workArea;
+}
+
+inline Bytes SoundRecord(const Bytes& source, uint32_t slackBytes = 0) {
+  Bytes record;
+  AppendSoundRecord(record, HeadAndStream(source));
   uint32_t length = ReadLe32(record, 0) + slackBytes;
   for (int i = 0; i < 4; ++i)
     record[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
   record.insert(record.end(), slackBytes, 0xEE);
   return record;
+}
+
+// A library laid out as every writer lays it out, from (name, record) pairs in their order.
+inline Bytes LibraryOf(const std::vector<std::pair<std::string, Bytes>>& records) {
+  LibraryBuilder builder;
+  for (const auto& [name, record] : records) builder.AddRecord(name, record);
+  return builder.Build();
 }
 
 // A record of any kind with the given payload.

@@ -8,6 +8,8 @@
 #include "library/library_check.h"
 #include "library/library_edit.h"
 #include "library/library_file.h"
+#include "library/library_rewrite.h"
+#include "library/library_save.h"
 #include "library/library_walk.h"
 #include "library/sound_library.h"
 #include "library/status_words.h"
@@ -47,6 +49,7 @@ int RunCheck(LibRun& run);
 int RunExtract(LibRun& run);
 int RunNew(LibRun& run);
 int RunAdd(LibRun& run);
+int RunRemove(LibRun& run);
 
 constexpr Option kNewOptions[] = {Flag("--force")};
 constexpr Option kAddOptions[] = {Flag("--replace")};
@@ -56,6 +59,7 @@ constexpr Subcommand kSubcommands[] = {
     {"lib extract FILE.SLB NAME OUT.VMR", {{}, 3, "extract takes 3 arguments"}, RunExtract},
     {"lib new FILE.SLB [--force]", {kNewOptions, 1, "new takes 1 argument"}, RunNew},
     {"lib add FILE.SLB NAME IN.VMR [--replace]", {kAddOptions, 3, "add takes 3 arguments"}, RunAdd},
+    {"lib remove FILE.SLB NAME", {{}, 2, "remove takes 2 arguments"}, RunRemove},
 };
 
 // The usage lines of the subcommands given, as "Usage: vocamire lib ..." and then aligned.
@@ -84,11 +88,17 @@ std::string Help() {
          std::to_string(kMaxEntrySoundBytes) +
          " bytes always fits (vocamire import writes no more); one of up to\n"
          "           65535 fits when it compresses enough\n"
+         "  remove   takes the first entry NAME (any case; a sound or a screen) out of the\n"
+         "           library\n"
          "\n"
          "Entry names are 1 to 40 bytes of code page 437: any byte but the control bytes 0x00\n"
          "to 0x1F and 0x7F. Letters a to z are stored as A to Z and no other byte changes, so a\n"
          "letter outside ASCII, typed as UTF-8, takes two or more bytes. list shows bytes 0x80\n"
          "to 0xFF as their code page 437 characters, control bytes as \\xHH, \\ as \\\\.\n"
+         "\n"
+         "add, new and remove write the whole library anew beside the old one and rename it into\n"
+         "its place, so that the old library stays whole until the new one is. add and remove\n"
+         "refuse a damaged library rather than leave out what they cannot read.\n"
          "\n"
          "Exit codes: 0 done, 1 a file is missing, not a library, damaged, or lacks the entry,\n"
          "2 wrong arguments.\n";
@@ -264,13 +274,54 @@ int RunNew(LibRun& run) {
   return 0;
 }
 
+// The usage error for a name that is not 1 to 40 bytes.
+int NameLengthError(LibRun& run, std::string_view name) {
+  return UsageError(run.context, kName,
+                    "an entry name is 1 to 40 bytes, not " + std::to_string(name.size()),
+                    run.usage);
+}
+
+// A rewrite's result as AddSoundEntry reports its refusals, so that every edit says the same.
+Status AsEditStatus(const LibrarySaveResult& result, SoundEntryEdit& edit) {
+  edit.libraryRead = result.outcome == LibrarySaveOutcome::kWritingLibrary ||
+                     result.outcome == LibrarySaveOutcome::kDiskFull;
+  edit.fault = result.fault;
+  return result.saved() ? kStatusOk : result.status;
+}
+
+// The exit of an edit of the library: 0, or the one line that says why it was refused.
+int EditExit(LibRun& run, std::string_view name, Status status, const SoundEntryEdit& edit) {
+  const std::string& library = run.library.hostName;
+  const std::string quoted = "\"" + EntryNameText(UpperCaseName(name)) + "\"";
+  switch (status) {
+    case kStatusOk:
+      return 0;
+    case library_status::kNotOpen:
+      return NotALibrary(run, edit.fault);
+    case library_status::kDamaged:
+      return Damaged(run, edit.fault);
+    case library_status::kDuplicateName:
+      return Failure(run.context, kName,
+                     library + " already has an entry " + quoted + " (--replace replaces it)");
+    case library_status::kWrongKind:
+      return Failure(run.context, kName,
+                     quoted + " in " + library + " is a screen, not a sound; it stays as it is");
+    case library_status::kNotFound:
+      return Failure(run.context, kName, library + " has no entry " + quoted);
+    case library_status::kLibraryFull:
+      return Failure(run.context, kName,
+                     library + " already holds " + std::to_string(library_format::kMaxEntries) +
+                         " entries, the most a library may");
+    default:
+      return Failure(run.context, kName,
+                     (edit.libraryRead ? "cannot write " : "cannot read ") + library + ": " +
+                         FileProblem(run.library, status));
+  }
+}
+
 int RunAdd(LibRun& run) {
   const std::string_view name = run.parsed.operands[1];
-  if (!ValidNameLength(name)) {
-    return UsageError(run.context, kName,
-                      "an entry name is 1 to 40 bytes, not " + std::to_string(name.size()),
-                      run.usage);
-  }
+  if (!ValidNameLength(name)) return NameLengthError(run, name);
   if (const size_t at = FindNameControlByte(name); at != std::string_view::npos) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(name[at]));
@@ -291,44 +342,43 @@ int RunAdd(LibRun& run) {
                        " bytes; a library sound holds at most " + std::to_string(kMaxSourceBytes));
   }
 
-  const SameNameEntry sameName =
-      run.parsed.Has("--replace") ? SameNameEntry::kReplace : SameNameEntry::kRefuse;
+  const std::span<const uint8_t> image = std::span(sound.area).first(sound.length);
   Status status = kStatusOk;
   SoundEntryEdit edit;
-  AddSoundEntry(run.files, run.library.dosPath, name, std::span(sound.area).first(sound.length),
-                sameName, status, &edit);
-  const std::string& library = run.library.hostName;
-  switch (status) {
-    case kStatusOk:
-      return 0;
-    case library_status::kNotOpen:
-      return NotALibrary(run, edit.fault);
-    case library_status::kDamaged:
-      return Damaged(run, edit.fault);
-    case library_status::kDuplicateName:
-      return Failure(run.context, kName,
-                     library + " already has an entry \"" + EntryNameText(UpperCaseName(name)) +
-                         "\" (--replace replaces it)");
-    case library_status::kLibraryFull:
-      return Failure(run.context, kName,
-                     library + " already holds " + std::to_string(library_format::kMaxEntries) +
-                         " entries, the most a library may");
-    case library_status::kDoesNotFit:
-      return Failure(run.context, kName,
-                     in.hostName + " does not fit a library entry: it does not compress, and " +
-                         "stored as it is it would be over the " + std::to_string(kWorkAreaBytes) +
-                         "-byte work area (" + std::to_string(kMaxEntrySoundBytes) +
-                         " bytes always fit)");
-    default:
-      return Failure(run.context, kName,
-                     (edit.libraryRead ? "cannot write " : "cannot read ") + library + ": " +
-                         FileProblem(run.library, status));
+  if (run.parsed.Has("--replace")) {
+    // The workbench's Library Save, but always through a rewrite: the tool never writes into a
+    // library, and refuses a damaged one rather than rebuild it as far as it can be read.
+    SoundLibrary library(run.files);
+    LibrarySave save(library, run.files, run.library.dosPath, name,
+                     {.inPlace = false, .rewrite = {.refuseDamaged = true}});
+    save.CompressImage(image);
+    status = AsEditStatus(save.Save(), edit);
+  } else {
+    AddSoundEntry(run.files, run.library.dosPath, name, image, SameNameEntry::kRefuse, status,
+                  &edit);
   }
+  if (status == library_status::kDoesNotFit) {
+    return Failure(run.context, kName,
+                   in.hostName + " does not fit a library entry: it does not compress, and " +
+                       "stored as it is it would be over the " + std::to_string(kWorkAreaBytes) +
+                       "-byte work area (" + std::to_string(kMaxEntrySoundBytes) +
+                       " bytes always fit)");
+  }
+  return EditExit(run, name, status, edit);
+}
+
+int RunRemove(LibRun& run) {
+  const std::string_view name = run.parsed.operands[1];
+  if (!ValidNameLength(name)) return NameLengthError(run, name);
+  SoundEntryEdit edit;
+  const Status status = AsEditStatus(
+      RewriteLibrary(run.files, run.library.dosPath, {name, {}}, {.refuseDamaged = true}), edit);
+  return EditExit(run, name, status, edit);
 }
 
 int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (args.empty()) {
-    return UsageError(context, kName, "name a subcommand: list, check, extract, new, add",
+    return UsageError(context, kName, "name a subcommand: list, check, extract, new, add, remove",
                       UsageOf(kSubcommands));
   }
   const Subcommand* sub = FindSubcommand(args[0]);
@@ -350,7 +400,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kLibCommand = {kName, "list, check, extract from and add to sound libraries", Help,
-                             Run};
+const Command kLibCommand = {
+    kName, "list, check, extract from, add to and remove from sound libraries", Help, Run};
 
 }  // namespace vocamire::cli

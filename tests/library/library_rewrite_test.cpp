@@ -1,0 +1,349 @@
+#include "library/library_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/failing_file_system.h"
+#include "fakes/memory_file_system.h"
+#include "library/library_builder.h"
+#include "library/library_check.h"
+#include "library/library_status.h"
+#include "library/sound_library.h"
+#include "library_test_files.h"
+
+namespace vocamire {
+namespace {
+
+using testing::Bytes;
+using testing::HeadAndStream;
+using testing::NoRuns;
+using testing::RawRecord;
+using testing::Sound;
+using testing::SoundRecord;
+
+constexpr char kPath[] = "C:\\T.SLB";
+
+RebuiltLibrary Save(const Bytes& old, std::string_view name, const Bytes& sound) {
+  const Bytes image = HeadAndStream(sound);
+  return RebuildLibrary(old, {name, image}, {});
+}
+
+RebuiltLibrary Remove(const Bytes& old, std::string_view name) {
+  return RebuildLibrary(old, {name, {}}, {});
+}
+
+// ThreeEntryLibrary's records as a writer would write them anew: WORLD without its slack.
+const Bytes kHello = SoundRecord(Sound(1000, 1));
+const Bytes kWorld = SoundRecord(Sound(300, 2));
+const Bytes kTitle = RawRecord(0, testing::ScreenPayload());
+const Bytes kNew = SoundRecord(Sound(2000, 7));
+
+TEST(RebuildLibraryTest, ReplacesTheEntryInItsPlaceOrAppendsItAndCopiesEveryOtherRecord) {
+  struct Case {
+    std::string target;
+    std::vector<std::pair<std::string, Bytes>> expected;
+  };
+  const Case cases[] = {
+      {"hello", {{"HELLO", kNew}, {"WORLD", kWorld}, {"TITLE", kTitle}}},
+      {"World", {{"HELLO", kHello}, {"WORLD", kNew}, {"TITLE", kTitle}}},
+      {"new one", {{"HELLO", kHello}, {"WORLD", kWorld}, {"TITLE", kTitle}, {"NEW ONE", kNew}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    RebuiltLibrary rebuilt = Save(testing::ThreeEntryLibrary(), c.target, Sound(2000, 7));
+    EXPECT_EQ(rebuilt.result.outcome, LibrarySaveOutcome::kRewritten);
+    EXPECT_TRUE(rebuilt.result.notices.empty());
+    EXPECT_EQ(rebuilt.bytes, testing::LibraryOf(c.expected));
+    EXPECT_TRUE(CheckLibrary(rebuilt.bytes).empty());
+  }
+}
+
+TEST(RebuildLibraryTest, RemovesTheFirstEntryOfTheNameOfAnyKind) {
+  struct Case {
+    std::string target;
+    std::vector<std::pair<std::string, Bytes>> expected;
+  };
+  const Case cases[] = {
+      {"hello", {{"WORLD", kWorld}, {"TITLE", kTitle}}},
+      {"TITLE", {{"HELLO", kHello}, {"WORLD", kWorld}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    RebuiltLibrary rebuilt = Remove(testing::ThreeEntryLibrary(), c.target);
+    EXPECT_EQ(rebuilt.result.outcome, LibrarySaveOutcome::kRewritten);
+    EXPECT_EQ(rebuilt.bytes, testing::LibraryOf(c.expected));
+  }
+  // The last entry gone, the library is the empty one: 22 bytes, index offset 0.
+  RebuiltLibrary emptied = Remove(testing::LibraryOf({{"ONLY", kHello}}), "only");
+  EXPECT_EQ(emptied.bytes, LibraryBuilder().Build());
+
+  RebuiltLibrary missing = Remove(testing::ThreeEntryLibrary(), "HELL");
+  EXPECT_EQ(missing.result.outcome, LibrarySaveOutcome::kNotFound);
+  EXPECT_TRUE(missing.bytes.empty());
+}
+
+// A screen is written as a writer lays it out: the table flag 0 or 1, its length from the
+// head, the table and the two blocks; bytes after the blocks inside the record are dropped.
+TEST(RebuildLibraryTest, WritesAScreensFlagAsOneAndItsLengthFromItsBlocks) {
+  Bytes table;
+  for (uint8_t i = 1; i <= 20; ++i) table.push_back(static_cast<uint8_t>(0x10 + i));
+  const Bytes blocks = {0x00, 0x02, 0x00, 'H', 'i', 0x00, 0x02, 0x00, 0x01, 0x02};
+  const Bytes flagged = testing::Cat(testing::Cat({1, 1, 2, 1, 7}, table), blocks);
+  const Bytes stray = testing::Cat(flagged, {0xEE, 0xEE, 0xEE, 0xEE});
+  const Bytes old = testing::LibraryOf({{"COLOURS", RawRecord(0, stray)}, {"PLAIN", kTitle}});
+
+  RebuiltLibrary rebuilt = Save(old, "NEW", Sound(2000, 7));
+  const Bytes normal = testing::Cat(testing::Cat({1, 1, 2, 1, 1}, table), blocks);
+  EXPECT_EQ(
+      rebuilt.bytes,
+      testing::LibraryOf({{"COLOURS", RawRecord(0, normal)}, {"PLAIN", kTitle}, {"NEW", kNew}}));
+  // 14 + 20 + S1 + S2.
+  EXPECT_EQ(ReadLe32(rebuilt.bytes, 22), 14u + 20 + 2 + 2);
+}
+
+TEST(RebuildLibraryTest, CopiesARecordOfAnotherKindAsItIs) {
+  const Bytes odd = RawRecord(2, {9, 9, 9});
+  const Bytes tooShort = {0, 0, 0, 0, 0xAA, 0x55, 7};  // length 0: not even its mark and kind
+  const Bytes old = testing::LibraryOf({{"ODD", odd}, {"SHORT", tooShort}});
+  EXPECT_EQ(Save(old, "NEW", Sound(2000, 7)).bytes,
+            testing::LibraryOf({{"ODD", odd}, {"SHORT", RawRecord(7, {})}, {"NEW", kNew}}));
+}
+
+// A stream of 21939 bytes has the record length 21947: the bytes BB 55 00 00, an index mark
+// to any reader that looks for one instead of walking by lengths.
+TEST(RebuildLibraryTest, CopiesARecordWhoseLengthReadsAsAnIndexMark) {
+  const Bytes marked = SoundRecord(NoRuns(21937));
+  ASSERT_EQ(Bytes(marked.begin(), marked.begin() + 4), (Bytes{0xBB, 0x55, 0x00, 0x00}));
+  const Bytes old = testing::LibraryOf({{"MARKED", marked}, {"SMALL", SoundRecord(Sound(10, 3))}});
+
+  RebuiltLibrary rebuilt = Save(old, "small", Sound(2000, 7));
+  EXPECT_EQ(rebuilt.bytes, testing::LibraryOf({{"MARKED", marked}, {"SMALL", kNew}}));
+  EXPECT_TRUE(CheckLibrary(rebuilt.bytes).empty());
+}
+
+// Every lookup finds the first entry of a name, so that is the one a save replaces.
+TEST(RebuildLibraryTest, ReplacesTheFirstOfTwoEntriesOfOneName) {
+  const Bytes second = SoundRecord(Sound(40, 5));
+  const Bytes old = testing::LibraryOf({{"TWICE", kHello}, {"WORLD", kWorld}, {"TWICE", second}});
+  EXPECT_EQ(Save(old, "twice", Sound(2000, 7)).bytes,
+            testing::LibraryOf({{"TWICE", kNew}, {"WORLD", kWorld}, {"TWICE", second}}));
+}
+
+TEST(RebuildLibraryTest, HoldsAtMost500Entries) {
+  std::vector<std::pair<std::string, Bytes>> records;
+  for (int i = 0; i < 500; ++i) records.push_back({"E" + std::to_string(i), kWorld});
+  const Bytes full = testing::LibraryOf(records);
+
+  RebuiltLibrary refused = Save(full, "E500", Sound(20, 1));
+  EXPECT_EQ(refused.result.outcome, LibrarySaveOutcome::kReadingLibrary);
+  EXPECT_EQ(refused.result.number, 9);
+  EXPECT_TRUE(refused.bytes.empty());
+  // Replacing one of them makes no 501st.
+  EXPECT_EQ(Save(full, "E499", Sound(20, 1)).result.outcome, LibrarySaveOutcome::kRewritten);
+
+  records.push_back({"E500", kWorld});
+  RebuiltLibrary over = Save(testing::LibraryOf(records), "E0", Sound(20, 1));
+  EXPECT_EQ(over.result.outcome, LibrarySaveOutcome::kReadingLibrary);
+  EXPECT_EQ(over.result.number, 9);
+}
+
+// A damaged library is rebuilt as far as it can be read, with a notice for each damage; what
+// cannot be reached is refused rather than reported saved.
+TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
+  const Bytes whole = testing::ThreeEntryLibrary();
+  const uint32_t indexOffset = ReadLe32(whole, 18);
+  const size_t secondIndexEntry = indexOffset + 3 + 5 + 4;  // after HELLO's
+  const size_t secondRecord = 22 + kHello.size();
+
+  Bytes badIndex = whole;
+  badIndex[secondIndexEntry] = 0x00;
+  Bytes badRecord = whole;
+  badRecord[secondRecord + 4] = 0x00;
+  Bytes titleScreenFirst = whole;
+  Bytes streamPastTheEnd = whole;
+  testing::PutLe32(streamPastTheEnd, 22 + 7 + 1, 65000);  // HELLO's stored size, and N
+  Bytes strayByte = testing::Cat(whole, {0xBB});
+  const Bytes cutHeader(whole.begin(), whole.begin() + 20);
+
+  using enum LibrarySaveOutcome;
+  using Notices = std::vector<RewriteNotice>;
+  struct Case {
+    std::string what;
+    Bytes old;
+    std::string target;
+    LibrarySaveOutcome outcome;
+    int number;
+    Notices notices;
+    std::vector<std::pair<std::string, Bytes>> expected;  // for kRewritten
+  };
+  const Case cases[] = {
+      // The entries read before the bad one stay; records no entry names are not copied.
+      {"bad index entry, save the first",
+       badIndex,
+       "HELLO",
+       kRewritten,
+       0,
+       {RewriteNotice::kInvalidIndexEntry},
+       {{"HELLO", kNew}}},
+      {"bad index entry, save a new name",
+       badIndex,
+       "NEW",
+       kRewritten,
+       0,
+       {RewriteNotice::kInvalidIndexEntry},
+       {{"HELLO", kHello}, {"NEW", kNew}}},
+      // Index entries whose records the walk never reached are dropped.
+      {"bad record mark, save before it",
+       badRecord,
+       "hello",
+       kRewritten,
+       0,
+       {RewriteNotice::kDataCorrupt},
+       {{"HELLO", kNew}}},
+      {"bad record mark, save a new name",
+       badRecord,
+       "NEW",
+       kRewritten,
+       0,
+       {RewriteNotice::kDataCorrupt},
+       {{"HELLO", kHello}, {"NEW", kNew}}},
+      {"bad record mark, save behind it",
+       badRecord,
+       "TITLE",
+       kEntryNotReached,
+       0,
+       {RewriteNotice::kDataCorrupt},
+       {}},
+      {"a screen's name", whole, "title", kNotASound, 0, {}, {}},
+      {"not a library",
+       testing::Text("just text, not a library at all"),
+       "X",
+       kNotALibrary,
+       0,
+       {},
+       {}},
+      {"header cut short", cutHeader, "X", kReadingLibrary, 62, {}, {}},
+      {"stray byte after the index", strayByte, "X", kReadingLibrary, 62, {}, {}},
+      {"stream past the end", streamPastTheEnd, "X", kReadingLibrary, 62, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RebuiltLibrary rebuilt = Save(c.old, c.target, Sound(2000, 7));
+    EXPECT_EQ(rebuilt.result.outcome, c.outcome);
+    EXPECT_EQ(rebuilt.result.number, c.number);
+    EXPECT_EQ(rebuilt.result.notices, c.notices);
+    EXPECT_EQ(rebuilt.bytes, c.outcome == kRewritten ? testing::LibraryOf(c.expected) : Bytes{});
+    EXPECT_EQ(rebuilt.result.saved(), c.outcome == kRewritten);
+  }
+}
+
+TEST(RebuildLibraryTest, RefusesADamagedLibraryWhenToldTo) {
+  Bytes damaged = testing::ThreeEntryLibrary();
+  damaged[22 + kHello.size() + 4] = 0x00;  // WORLD's record mark
+  const Bytes image = HeadAndStream(Sound(20, 1));
+  RebuiltLibrary refused = RebuildLibrary(damaged, {"HELLO", image}, {.refuseDamaged = true});
+  EXPECT_EQ(refused.result.outcome, LibrarySaveOutcome::kDamaged);
+  EXPECT_NE(refused.result.fault.what.find("record mark"), std::string::npos);
+  EXPECT_TRUE(refused.bytes.empty());
+
+  RebuiltLibrary text =
+      RebuildLibrary(testing::Text("some text"), {"HELLO", image}, {.refuseDamaged = true});
+  EXPECT_EQ(text.result.outcome, LibrarySaveOutcome::kNotALibrary);
+  EXPECT_NE(text.result.fault.what.find("not a library"), std::string::npos);
+}
+
+TEST(RebuildLibraryTest, RefusesANewNameNoLookupCouldFind) {
+  for (const std::string& name : {std::string(), std::string(41, 'N'), std::string("A\x1B[2J")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Save(testing::ThreeEntryLibrary(), name, Sound(20, 1)).result.outcome,
+              LibrarySaveOutcome::kBadName);
+  }
+}
+
+TEST(FileLayerErrorNumberTest, GivesTheNumbersTheMessagesShow) {
+  struct Case {
+    Status status;
+    int number;
+  };
+  const Case cases[] = {
+      {StatusFromDosError(dos_error::kFileNotFound), 53},
+      {StatusFromDosError(dos_error::kPathNotFound), 76},
+      {StatusFromDosError(dos_error::kAccessDenied), 75},
+      {StatusFromDosError(dos_error::kLockViolation), 70},
+      {StatusFromDosError(dos_error::kDiskFull), 61},
+      {StatusFromDosError(dos_error::kFailedAfterDeviceError), 57},
+      {library_status::kUnexpectedEnd, 62},
+      {library_status::kLibraryFull, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(FileLayerErrorNumber(c.status), c.number);
+  }
+}
+
+// A rewrite through a file layer that fails one call, for every call of the rewrite in turn
+// and for every size of a disk that fills up: afterwards the library is the old one or the new
+// one, byte for byte, and it is reported saved exactly when it is the new one.
+TEST(RewriteLibraryTest, AFaultAtAnyCallLeavesTheOldOrTheNewLibrary) {
+  const Bytes old = testing::ThreeEntryLibrary();
+  const Bytes image = HeadAndStream(Sound(2000, 7));
+  struct Case {
+    std::string what;
+    LibraryChange change;
+  };
+  const Case cases[] = {
+      {"replace", {"WORLD", image}},
+      {"append", {"NEW", image}},
+      {"remove", {"HELLO", {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes expected = RebuildLibrary(old, c.change, {}).bytes;
+    ASSERT_FALSE(expected.empty());
+    int callsOfARewrite = 0;
+    for (int failCall = 0; failCall == 0 || failCall <= callsOfARewrite; ++failCall) {
+      SCOPED_TRACE("call " + std::to_string(failCall) + " fails");
+      testing::MemoryFileSystem memory;
+      memory.Put(kPath, old);
+      testing::FailingFileSystem files(memory);
+      files.failCall = failCall;
+      LibrarySaveResult result = RewriteLibrary(files, kPath, c.change, {});
+      if (failCall == 0) callsOfARewrite = files.calls;
+      const Bytes after = *memory.Get(kPath);
+      EXPECT_TRUE(after == old || after == expected);
+      EXPECT_EQ(result.saved(), after == expected);
+      EXPECT_EQ(memory.openHandles(), 0u);
+    }
+    EXPECT_GE(callsOfARewrite, 6);  // open, lock, read, start, write, finish at the least
+
+    for (size_t roomBytes = 0; roomBytes < expected.size(); roomBytes += 97) {
+      SCOPED_TRACE("room for " + std::to_string(roomBytes) + " bytes");
+      testing::MemoryFileSystem memory;
+      memory.Put(kPath, old);
+      memory.diskRoomBytes = roomBytes;
+      LibrarySaveResult result = RewriteLibrary(memory, kPath, c.change, {});
+      EXPECT_EQ(result.outcome, LibrarySaveOutcome::kDiskFull);
+      EXPECT_EQ(*memory.Get(kPath), old);
+    }
+  }
+}
+
+TEST(RewriteLibraryTest, SaysWhetherReadingOrWritingFailed) {
+  const Bytes image = HeadAndStream(Sound(20, 1));
+  testing::MemoryFileSystem memory;
+  LibrarySaveResult missing = RewriteLibrary(memory, kPath, {"HELLO", image}, {});
+  EXPECT_EQ(missing.outcome, LibrarySaveOutcome::kReadingLibrary);
+  EXPECT_EQ(missing.number, 53);
+
+  memory.Put(kPath, testing::ThreeEntryLibrary());
+  memory.replaceError = dos_error::kAccessDenied;
+  LibrarySaveResult refused = RewriteLibrary(memory, kPath, {"HELLO", image}, {});
+  EXPECT_EQ(refused.outcome, LibrarySaveOutcome::kWritingLibrary);
+  EXPECT_EQ(refused.number, 75);
+  EXPECT_EQ(*memory.Get(kPath), testing::ThreeEntryLibrary());
+}
+
+}  // namespace
+}  // namespace vocamire
