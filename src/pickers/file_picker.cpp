@@ -96,6 +96,7 @@ class FileScreen {
       NewList();
       if (list_) list_->Draw();
     } else {
+      files_.SetCurrentDirectory(directory_);
       ShowList();
     }
     bool inField = true;

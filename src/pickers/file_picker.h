@@ -34,8 +34,8 @@ constexpr Status kBackToLibraryChoice = 99;
 // the picker as cancelled with that status; later the directory listed before stays. An empty
 // list says "No files found. Please enter a new file spec."; a drive typed or chosen that
 // cannot be read, "Error accessing drive X:!", and the directory before is listed again; any
-// other text that leads nowhere sounds AlertBeep. Each directory the list moves to becomes its
-// drive's current directory, so that typing that drive's letter later returns there.
+// other text that leads nowhere sounds AlertBeep. Each directory listed becomes its drive's
+// current directory, so that the drive's letter typed later returns there.
 //
 // Library browser: lists the sound entries of the library directory + name (name is
 // libraryName, directory libraryDir, which stays as it is) and lets the user choose one:

@@ -73,6 +73,10 @@ struct PickerRig {
     EXPECT_EQ(status, 0);
   }
 
+  // Every run ended on the input the test gave, not on the interruption that stops a test gone
+  // wrong (which reads as Esc, and would pass for a cancel).
+  ~PickerRig() { EXPECT_EQ(f.input.interrupted(), 0) << "waited for input the test did not give"; }
+
   static HeadlessMachine::Options Options(const TempDir& temp) {
     DriveMap drives;
     for (const char drive : {'C', 'D', 'S'}) {
