@@ -21,16 +21,15 @@ using testing::kMs;
 using testing::kTabKey;
 using testing::ScanKey;
 
-// n cells of the field's fill, B0h, as the screen text shows it.
-std::string Shade(int n) {
-  std::string shade;
-  for (int i = 0; i < n; ++i) shade += "░";
-  return shade;
-}
+using testing::Shade;
 
 // The caller's variables around one run of the file selection screen.
-struct FileRig : testing::PickerRig {
+struct FileRig : testing::PickerRig, testing::PickerCall {
   FileRig() {
+    spec = "*.VMR";
+    defaultExt = ".VMR";
+    directory = "C:\\SOUNDS\\";
+    name = "unchanged";
     Put("C/TOP.VMR");
     Put("C/SOUNDS/HELLO.VMR");
     Put("C/SOUNDS/HELLO2.VMR");
@@ -39,7 +38,7 @@ struct FileRig : testing::PickerRig {
     Put("C/SOUNDS/DEEP/X.VMR");
     Put("D/MUSIC/TUNE.VMR");
   }
-  void Pick() { FilePicker(f.ui, 0, spec, defaultExt, directory, name, mode, status); }
+  void Pick() { Run(f.ui); }
   // Types text and Enter.
   void Enter(std::string_view text) {
     Type(text);
@@ -55,13 +54,6 @@ struct FileRig : testing::PickerRig {
   void KeyList(const std::vector<KeyEvent>& keys) {
     for (const KeyEvent& key : keys) Keys({key});
   }
-
-  std::string spec = "*.VMR";
-  std::string defaultExt = ".VMR";
-  std::string directory = "C:\\SOUNDS\\";
-  std::string name = "unchanged";
-  int mode = picker_mode::kFile;
-  Status status = -99;
 };
 
 TEST(FilePickerTest, ShowsTheScreenAndTheListOfTheLayoutExample) {

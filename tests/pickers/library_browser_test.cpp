@@ -32,16 +32,16 @@ testing::Bytes WeatherLibrary() {
   return builder.Build();
 }
 
-struct BrowserRig : testing::PickerRig {
-  BrowserRig() { Put("C/LIBS/WORDS.SLB", Contents(WeatherLibrary())); }
-  void Browse() { FilePicker(f.ui, 0, spec, defaultExt, directory, name, mode, status); }
-
-  std::string spec = "left over";
-  std::string defaultExt = ".SLB";
-  std::string directory = "C:\\LIBS\\";
-  std::string name = "WORDS.SLB";
-  int mode = picker_mode::kBrowser;
-  Status status = -99;
+struct BrowserRig : testing::PickerRig, testing::PickerCall {
+  BrowserRig() {
+    Put("C/LIBS/WORDS.SLB", Contents(WeatherLibrary()));
+    spec = "left over";
+    defaultExt = ".SLB";
+    directory = "C:\\LIBS\\";
+    name = "WORDS.SLB";
+    mode = picker_mode::kBrowser;
+  }
+  void Browse() { Run(f.ui); }
 };
 
 TEST(LibraryBrowserTest, ListsTheSoundEntriesSortedAndChoosesOne) {
@@ -210,7 +210,7 @@ TEST(LibraryBrowserTest, ASavedDisplayIsPutBack) {
   rig.f.screen.PrintAt(std::string(80 * 25, '+'), 0, 1, 1, 0x07);
   const std::string before = rig.f.machine.ScreenText();
   rig.Keys({kEnterKey});
-  FilePicker(rig.f.ui, 1, rig.spec, rig.defaultExt, rig.directory, rig.name, rig.mode, rig.status);
+  rig.Run(rig.f.ui, 1);
   EXPECT_EQ(rig.spec, "RAIN");
   EXPECT_EQ(rig.f.machine.ScreenText(), before);
   EXPECT_TRUE(rig.f.machine.display().cursorHidden());

@@ -13,11 +13,7 @@ namespace {
 using testing::kEnterKey;
 using testing::kEscKey;
 
-std::string Shade(int n) {
-  std::string shade;
-  for (int i = 0; i < n; ++i) shade += "░";
-  return shade;
-}
+using testing::Shade;
 
 struct PromptRig : testing::PickerRig {
   PromptRig() {

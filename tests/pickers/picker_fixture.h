@@ -17,6 +17,7 @@
 #include "fakes/temp_dir.h"
 #include "library/library_edit.h"
 #include "library/screen_test_helpers.h"
+#include "pickers/file_picker.h"
 #include "platform/host/host_dos_file_system.h"
 #include "sound/tones.h"
 #include "ui/ui_fixture.h"
@@ -54,6 +55,27 @@ inline KeyEvent CharacterKey(char c) {
   }
   return {0, character};  // a character no key gives alone
 }
+
+// n cells of the fields' fill, B0h, as a screen's text shows it.
+inline std::string Shade(int n) {
+  std::string shade;
+  for (int i = 0; i < n; ++i) shade += "░";
+  return shade;
+}
+
+// The caller's variables of one FilePicker run.
+struct PickerCall {
+  void Run(UiContext& ui, int saveScreen = 0) {
+    FilePicker(ui, saveScreen, spec, defaultExt, directory, name, mode, status);
+  }
+
+  std::string spec;
+  std::string defaultExt;
+  std::string directory;
+  std::string name;
+  int mode = picker_mode::kFile;
+  Status status = -99;
+};
 
 struct PickerRig {
   PickerRig() : f(Options(temp_)) {
