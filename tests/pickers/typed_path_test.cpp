@@ -66,6 +66,7 @@ TEST(TypedPathTest, TextsComeToDirectoriesPatternsFilesOrNothing) {
       {"c:\\sounds\\", "hello", ".VMR", false, Kind::kFile, "C:\\sounds\\", "HELLO.VMR", 0},
       {sounds, "my music", ".VMR", false, Kind::kRefused, "", "", 0},
       {sounds, ".\\MY MUSIC", ".VMR", true, Kind::kDirectory, "C:\\SOUNDS\\MY MUSIC\\", "", 0},
+      {sounds, ".\\HELLO", ".VMR", true, Kind::kNotFound, "", "", 0},  // an entry is as it is
       {sounds, "a+b", ".VMR", false, Kind::kRefused, "", "", 0},
       {sounds, "a\tb", ".VMR", false, Kind::kRefused, "", "", 0},
       {sounds, "<x>", ".VMR", false, Kind::kRefused, "", "", 0},

@@ -143,7 +143,7 @@ TypedPath InterpretTypedPath(DosFileSystem& files, std::string_view text,
   const std::string upper = Upper(text);
   TypedPath outcome = Look(files, upper, listedDirectory);
   const std::string_view name = NamePart(upper);
-  if (outcome.kind == TypedPath::Kind::kNotFound && !name.empty() &&
+  if (!fromList && outcome.kind == TypedPath::Kind::kNotFound && !name.empty() &&
       name.find('.') == std::string_view::npos) {
     outcome = Look(files, upper + Upper(defaultExt), listedDirectory);
   }

@@ -26,8 +26,8 @@ struct TypedPath {
 
 // Interprets text against the directory listed (empty: the current directory of the current
 // drive):
-// - a blank, a Tab, / [ ] < > | ; , = + or " refuses it (a list entry's name is not checked:
-//   names on this host may hold blanks);
+// - a blank, a Tab, / [ ] < > | ; , = + or " refuses it (a list entry is not checked: names on
+//   this host may hold blanks; nor is defaultExt appended to it: it names what it names);
 // - letters are upper-cased; a leading drive letter and colon selects that drive, and that
 //   drive's current directory when it is not the listed one's; a leading backslash starts at
 //   the drive's root; "." is the directory it starts from and ".." its parent, taken as text
