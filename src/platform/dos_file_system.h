@@ -113,10 +113,25 @@ class DosFileSystem {
                         DosFindData& found) = 0;
   virtual int FindNext(DosFindState& state, DosFindData& found) = 0;
 
-  // Current drive as a letter ('C') and the current directory as "C:\DIR\SUB\" (always ends
-  // in a backslash).
+  // The current drive as a letter ('C').
   virtual char CurrentDrive() = 0;
-  virtual std::string CurrentDirectory() = 0;
+  // Each drive keeps a current directory of its own, as DOS does, so that a program that
+  // leaves a drive and comes back finds it where it was. CurrentDirectoryOf gives that of
+  // drive (either case) as "D:\DIR\SUB\" (always ending in a backslash), or kInvalidDrive.
+  // SetCurrentDirectory makes path, an existing directory, the current directory of the drive
+  // it names (the current drive when it names none), and of no other; the current drive stays.
+  // kPathNotFound when path is no directory, kInvalidDrive for a drive that is not there.
+  virtual int CurrentDirectoryOf(char drive, std::string& directory) = 0;
+  virtual int SetCurrentDirectory(std::string_view path) = 0;
+  // The current directory of the current drive; the drive's root when it cannot be told.
+  std::string CurrentDirectory() {
+    const char drive = CurrentDrive();
+    std::string directory;
+    if (CurrentDirectoryOf(drive, directory) != dos_error::kNone) {
+      directory = std::string(1, drive) + ":\\";
+    }
+    return directory;
+  }
   virtual bool DriveValid(char letter) = 0;
   // The running program's own path as a DOS path ("C:\OPT\VOCAMIRE\HORALOG"); empty when the
   // host cannot tell.

@@ -2,9 +2,10 @@
 
 // DOS files held in memory, with faults to inject: for tests of the library layer's failure
 // paths and for the fuzzers (header-only so that the fuzz targets, which link no test code,
-// can use it). Paths are compared without regard to case; there are no directories, links or
-// wildcards. A lock held by another handle refuses at once (kLockViolation) instead of
-// waiting; a replacement is kept apart from the files until it is finished.
+// can use it). Paths are compared without regard to case; there are no links or wildcards, and
+// no directories but the folders the files' paths name, for a current directory. A lock held by
+// another handle refuses at once (kLockViolation) instead of waiting; a replacement is kept apart
+// from the files until it is finished.
 
 #include <algorithm>
 #include <cstring>
@@ -178,7 +179,41 @@ class MemoryFileSystem final : public DosFileSystem {
   }
   int FindNext(DosFindState&, DosFindData&) override { return dos_error::kNoMoreFiles; }
   char CurrentDrive() override { return 'C'; }
-  std::string CurrentDirectory() override { return "C:\\"; }
+  int CurrentDirectoryOf(char drive, std::string& directory) override {
+    if (!DriveValid(drive)) return dos_error::kInvalidDrive;
+    directory = currentDirectory_;
+    return dos_error::kNone;
+  }
+  // Directories are the folders the files' paths name: a directory exists when a file lies in
+  // it or below it.
+  int SetCurrentDirectory(std::string_view path) override {
+    std::string key = Key(path);
+    if (key.size() >= 2 && key[1] == ':') {
+      if (!DriveValid(key[0])) return dos_error::kInvalidDrive;
+      key.erase(0, 2);
+    }
+    if (key.empty() || key.front() != '\\') key = currentDirectory_.substr(2) + key;
+    std::string directory = "C:";
+    for (size_t start = 0; start < key.size();) {
+      size_t end = key.find('\\', start);
+      if (end == std::string::npos) end = key.size();
+      const std::string part = key.substr(start, end - start);
+      if (part == "..") {
+        if (directory.size() > 2) directory.erase(directory.rfind('\\'));
+      } else if (!part.empty() && part != ".") {
+        directory += '\\' + part;
+      }
+      start = end + 1;
+    }
+    directory += '\\';
+    const bool exists =
+        directory == "C:\\" || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
+          return file.first.compare(0, directory.size(), directory) == 0;
+        });
+    if (!exists) return dos_error::kPathNotFound;
+    currentDirectory_ = directory;
+    return dos_error::kNone;
+  }
   bool DriveValid(char letter) override { return letter == 'C' || letter == 'c'; }
   std::string ProgramPath() override { return {}; }
 
@@ -208,6 +243,7 @@ class MemoryFileSystem final : public DosFileSystem {
   std::map<DosHandle, OpenFile> handles_;
   std::map<std::string, DosHandle> locks_;  // key of a locked file, the handle holding it
   std::set<std::string> readOnly_;
+  std::string currentDirectory_ = "C:\\";
   DosHandle nextHandle_ = 5;
 };
 

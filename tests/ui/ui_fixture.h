@@ -5,6 +5,7 @@
 // opened) and the VGA colour scheme. A test that goes wrong waits for ever for its input: the
 // interruption scripted at a minute ends it there.
 #include <memory>
+#include <utility>
 
 #include "library/screen_layer.h"
 #include "library/sound_library.h"
@@ -19,7 +20,9 @@ namespace vocamire::testing {
 constexpr int64_t kMs = 1'000'000;
 
 struct UiFixture {
-  UiFixture() {
+  UiFixture() : UiFixture(HeadlessMachine::Options{}) {}
+  // On a machine of its own making (another file system, adapter ...).
+  explicit UiFixture(HeadlessMachine::Options options) : machine(std::move(options)) {
     int16_t present = 0;
     uint16_t buttons = 0;
     input.mouse().MouseReset(present, buttons);

@@ -353,7 +353,13 @@ int HostDosFileSystem::FindNext(DosFindState& state, DosFindData& found) {
 
 char HostDosFileSystem::CurrentDrive() { return paths_->CurrentDrive(); }
 
-std::string HostDosFileSystem::CurrentDirectory() { return paths_->CurrentDirectory(); }
+int HostDosFileSystem::CurrentDirectoryOf(char drive, std::string& directory) {
+  return paths_->CurrentDirectoryOf(drive, directory);
+}
+
+int HostDosFileSystem::SetCurrentDirectory(std::string_view path) {
+  return paths_->SetCurrentDirectory(path);
+}
 
 bool HostDosFileSystem::DriveValid(char letter) { return paths_->DriveValid(letter); }
 

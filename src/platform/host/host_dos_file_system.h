@@ -49,7 +49,8 @@ class HostDosFileSystem final : public DosFileSystem {
                 DosFindData& found) override;
   int FindNext(DosFindState& state, DosFindData& found) override;
   char CurrentDrive() override;
-  std::string CurrentDirectory() override;
+  int CurrentDirectoryOf(char drive, std::string& directory) override;
+  int SetCurrentDirectory(std::string_view path) override;
   bool DriveValid(char letter) override;
   std::string ProgramPath() override;
 
@@ -80,7 +81,7 @@ class HostDosFileSystem final : public DosFileSystem {
   OpenFile* FindHandle(DosHandle handle);
   int Release(OpenFile& file);
 
-  std::unique_ptr<const HostPathResolver> paths_;
+  std::unique_ptr<HostPathResolver> paths_;
   std::vector<OpenFile> files_;  // handle kFirstHandle + i is files_[i]
   std::chrono::milliseconds lockWait_ = kDefaultLockWait;
 };

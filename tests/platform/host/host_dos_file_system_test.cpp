@@ -167,6 +167,64 @@ TEST_F(HostDosFileSystemTest, CurrentDirectoryIsTheRootOrTheFirstDriveOutsideAll
   EXPECT_EQ(files_.CurrentDirectory(), "C:\\");
 }
 
+TEST_F(HostDosFileSystemTest, EachDriveKeepsItsOwnCurrentDirectory) {
+  temp_.Write("e/Folder/inner.txt", "inner");
+  DriveMap drives = MakeDrives();
+  drives.roots['E' - 'A'] = (temp_.path() / "e").string();
+  HostDosFileSystem files(drives);
+  WorkingDirectoryGuard inSounds(Host("Sounds"));
+  auto current = [&](char drive) {
+    std::string directory;
+    EXPECT_EQ(files.CurrentDirectoryOf(drive, directory), 0) << drive;
+    return directory;
+  };
+  // Until one is set, a drive has the working directory where it holds it, else its root.
+  EXPECT_EQ(current('C'), "C:\\Sounds\\");
+  EXPECT_EQ(current('e'), "E:\\");
+
+  ASSERT_EQ(files.SetCurrentDirectory("e:\\folder"), 0);
+  EXPECT_EQ(current('E'), "E:\\Folder\\");  // the host's case
+  EXPECT_EQ(current('C'), "C:\\Sounds\\");  // the other drive's stays
+  EXPECT_EQ(files.CurrentDrive(), 'C');
+  ASSERT_EQ(files.SetCurrentDirectory("SUB"), 0);  // relative, on the current drive
+  EXPECT_EQ(files.CurrentDirectory(), "C:\\Sounds\\Sub\\");
+  EXPECT_EQ(current('E'), "E:\\Folder\\");
+
+  // Relative paths of each drive start where that drive is, not at the working directory.
+  DosHandle handle = 0;
+  EXPECT_EQ(files.Open("E:INNER.TXT", DosOpenMode::kRead, handle), 0);
+  EXPECT_EQ(files.Close(handle), 0);
+  EXPECT_EQ(files.Open("DEEP.TXT", DosOpenMode::kRead, handle), 0);
+  EXPECT_EQ(files.Close(handle), 0);
+  DosFindState search;
+  DosFindData found;
+  EXPECT_EQ(files.FindFirst("..\\..\\*.TXT", 0, search, found), 0);
+  EXPECT_EQ(found.name, "TOP.TXT");
+
+  // What is no directory changes nothing.
+  struct Refusal {
+    std::string path;
+    int error;
+  };
+  const Refusal refusals[] = {
+      {"C:\\TOP.TXT", 3}, {"C:\\NOPE", 3}, {"E:\\FOLDER\\INNER.TXT", 3}, {"Q:\\", 15}, {"1:\\", 15},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.path);
+    EXPECT_EQ(files.SetCurrentDirectory(refusal.path), refusal.error);
+    EXPECT_EQ(current('C'), "C:\\Sounds\\Sub\\");
+    EXPECT_EQ(current('E'), "E:\\Folder\\");
+  }
+  std::string untouched = "kept";
+  EXPECT_EQ(files.CurrentDirectoryOf('Q', untouched), 15);
+  EXPECT_EQ(untouched, "kept");
+
+  ASSERT_EQ(files.SetCurrentDirectory("E:\\FOLDER\\.."), 0);
+  EXPECT_EQ(current('E'), "E:\\");
+  ASSERT_EQ(files.SetCurrentDirectory("C:\\"), 0);
+  EXPECT_EQ(files.CurrentDirectory(), "C:\\");
+}
+
 TEST_F(HostDosFileSystemTest, CreateNamesNewFilesAsGivenAndEmptiesExistingOnes) {
   WriteAll("C:\\SOUNDS\\NEW.VMR", "new");
   EXPECT_EQ(ReadHostFile(Host("Sounds/NEW.VMR")), "new");

@@ -173,6 +173,7 @@ HostPathResolver::HostPathResolver(const DriveMap& drives) {
 }
 
 std::vector<std::string> HostPathResolver::CurrentComponents(int driveIndex) const {
+  if (currentSet_[driveIndex]) return *currentSet_[driveIndex];
   const std::string cwd = WorkingDirectory();
   const std::string& root = canonicalRoots_[driveIndex];
   if (!IsUnder(root, cwd)) return {};
@@ -274,16 +275,37 @@ char HostPathResolver::CurrentDrive() const {
   return 'C';
 }
 
-std::string HostPathResolver::CurrentDirectory() const {
-  const char letter = CurrentDrive();
-  std::string directory = std::string(1, letter) + ":\\";
-  if (canonicalRoots_[letter - 'A'].empty()) return directory;
+int HostPathResolver::CurrentDirectoryOf(char letter, std::string& directory) const {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (!DriveValid(letter)) return dos_error::kInvalidDrive;
+  std::string text = std::string(1, letter) + ":\\";
   // Host names keep their case: an exact name always resolves, even beside a case twin.
   for (const std::string& component : CurrentComponents(letter - 'A')) {
-    directory += component;
-    directory += '\\';
+    text += component;
+    text += '\\';
   }
-  return directory;
+  directory = std::move(text);
+  return dos_error::kNone;
+}
+
+int HostPathResolver::SetCurrentDirectory(std::string_view dosPath) {
+  DosPath parsed;
+  if (int error = ParseDosPath(dosPath, parsed); error != dos_error::kNone) return error;
+  const char letter = parsed.drive != 0 ? parsed.drive : CurrentDrive();
+  if (!DriveValid(letter)) return dos_error::kInvalidDrive;
+  HostLocation where;
+  if (int error = Resolve(dosPath, where); error != dos_error::kNone) return error;
+  struct stat info;
+  if (!where.exists || stat(where.hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return dos_error::kPathNotFound;
+  }
+  // The walk keeps the names it went through (a link stays a link) below the root, and a ".."
+  // comes back under it or fails: the path lies below the root as text.
+  const std::string& root = canonicalRoots_[letter - 'A'];
+  if (!IsUnder(root, where.hostPath)) return dos_error::kPathNotFound;
+  currentSet_[letter - 'A'] =
+      where.isDriveRoot ? std::vector<std::string>{} : HostComponentsBelow(root, where.hostPath);
+  return dos_error::kNone;
 }
 
 bool HostPathResolver::DriveValid(char letter) const {

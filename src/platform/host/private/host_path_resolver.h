@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,8 @@ struct HostLocation {
 };
 
 // DOS paths to host paths and back, over a fixed map of drives. Each component is matched
-// exactly first, then without regard to case; the working directory gives the current drive
-// and directory.
+// exactly first, then without regard to case. The working directory gives the current drive,
+// and the current directory of every drive that holds it until one is set for that drive.
 class HostPathResolver {
  public:
   explicit HostPathResolver(const DriveMap& drives);
@@ -33,7 +34,8 @@ class HostPathResolver {
                     std::string& pattern) const;
 
   char CurrentDrive() const;
-  std::string CurrentDirectory() const;
+  int CurrentDirectoryOf(char letter, std::string& directory) const;
+  int SetCurrentDirectory(std::string_view dosPath);
   bool DriveValid(char letter) const;
   std::string ToDosPath(std::string_view hostPath) const;
 
@@ -44,6 +46,9 @@ class HostPathResolver {
   int DriveOfHostPath(const std::string& canonicalPath) const;
 
   std::array<std::string, 26> canonicalRoots_;  // the roots with symbolic links resolved
+  // The current directory set for each drive, as host names below its root; none: the
+  // working directory's, where the drive holds it, else the root.
+  std::array<std::optional<std::vector<std::string>>, 26> currentSet_;
 };
 
 std::string JoinHost(const std::string& directory, std::string_view name);
