@@ -80,7 +80,12 @@ class FailingFileSystem final : public DosFileSystem {
     return Fail("FindNext") ? failError : inner_.FindNext(state, found);
   }
   char CurrentDrive() override { return inner_.CurrentDrive(); }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  int CurrentDirectoryOf(char drive, std::string& directory) override {
+    return Fail("CurrentDirectoryOf") ? failError : inner_.CurrentDirectoryOf(drive, directory);
+  }
+  int SetCurrentDirectory(std::string_view path) override {
+    return Fail("SetCurrentDirectory") ? failError : inner_.SetCurrentDirectory(path);
+  }
   bool DriveValid(char letter) override { return inner_.DriveValid(letter); }
   std::string ProgramPath() override { return inner_.ProgramPath(); }
 
