@@ -54,10 +54,11 @@ testing::TempDir* InstallTest::installed_ = nullptr;
 
 TEST_F(InstallTest, PutsEverythingWhereALinuxUserExpectsIt) {
   for (const char* path :
-       {"bin/parlora", "bin/horalog", "bin/vocamire", "share/vocamire/PARLORA.SLB",
-        "share/vocamire/Horalog.slb", "share/man/man1/parlora.1", "share/man/man1/horalog.1",
-        "share/man/man1/vocamire.1", "share/bash-completion/completions/vocamire",
-        "share/applications/parlora.desktop"}) {
+       {"bin/parlora", "bin/horalog", "bin/pademo1", "bin/pademo2", "bin/vocamire",
+        "share/vocamire/PARLORA.SLB", "share/vocamire/Horalog.slb", "share/vocamire/PADEMO1.SLB",
+        "share/vocamire/PADEMO2.SLB", "share/man/man1/parlora.1", "share/man/man1/horalog.1",
+        "share/man/man1/pademo1.1", "share/man/man1/pademo2.1", "share/man/man1/vocamire.1",
+        "share/bash-completion/completions/vocamire", "share/applications/parlora.desktop"}) {
     EXPECT_TRUE(fs::exists(Prefix() / path)) << path;
   }
   // The libraries are read-only for everybody: only the programs' own tools write libraries.
@@ -76,7 +77,7 @@ TEST_F(InstallTest, TheInstalledProgramsWorkFromAnotherFolderAndWriteNothingButT
       RunCommand(env + Program("horalog") + " --audio=wav:clock.wav");
   EXPECT_EQ(clock.exitCode, 0) << clock.out << clock.err;
   EXPECT_GT(fs::file_size(elsewhere.path() / "clock.wav"), 44u);
-  for (const char* library : {"PARLORA.SLB", "Horalog.slb"}) {
+  for (const char* library : {"PARLORA.SLB", "Horalog.slb", "PADEMO1.SLB", "PADEMO2.SLB"}) {
     const testing::CommandResult check =
         RunCommand(env + Program("vocamire") + " lib check " +
                    ShellQuote((Prefix() / "share/vocamire" / library).string()));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -247,20 +248,25 @@ TEST_F(LibCommandTest, AKillAtAnyMomentOfARewriteLeavesTheOldOrTheNewLibrary) {
   std::mt19937 random(20240611);
   for (const std::vector<std::string>& rewrite : rewrites) {
     SCOPED_TRACE(rewrite[0]);
-    WriteBytes(library, old);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t clean = StartLib(rewrite);
+    // The quickest of a few clean runs: one slowed by a busy machine would put most kills
+    // after the end.
     int waitStatus = 0;
-    ASSERT_EQ(waitpid(clean, &waitStatus, 0), clean);
-    ASSERT_TRUE(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0);
-    const auto took = std::chrono::steady_clock::now() - start;
+    auto took = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+      WriteBytes(library, old);
+      const auto start = std::chrono::steady_clock::now();
+      const pid_t clean = StartLib(rewrite);
+      ASSERT_EQ(waitpid(clean, &waitStatus, 0), clean);
+      ASSERT_TRUE(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0);
+      took = std::min(took, std::chrono::steady_clock::now() - start);
+    }
     const std::vector<uint8_t> rewritten = ReadBytes(library);
     ASSERT_NE(rewritten, old);
 
-    std::uniform_int_distribution<long> delayUs(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5);
+    long maxDelayUs = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5;
     int killed = 0;
     for (int round = 0; round < 24; ++round) {
+      std::uniform_int_distribution<long> delayUs(0, maxDelayUs);
       for (const auto& entry : std::filesystem::directory_iterator(tmp_.path())) {
         if (entry.path().filename() != "new.vmr") std::filesystem::remove(entry.path());
       }
@@ -272,7 +278,11 @@ TEST_F(LibCommandTest, AKillAtAnyMomentOfARewriteLeavesTheOldOrTheNewLibrary) {
       std::this_thread::sleep_for(std::chrono::microseconds(delay));
       kill(pid, SIGKILL);
       ASSERT_EQ(waitpid(pid, &waitStatus, 0), pid);
-      if (WIFSIGNALED(waitStatus)) ++killed;
+      if (WIFSIGNALED(waitStatus)) {
+        ++killed;
+      } else {
+        maxDelayUs = std::max(maxDelayUs / 2, 1L);  // finished first: cut sooner from now on
+      }
       const std::vector<uint8_t> after = ReadBytes(library);
       EXPECT_TRUE(after == old || after == rewritten) << after.size() << " bytes";
       CommandResult check = Lib("check T.SLB");

@@ -1,0 +1,90 @@
+// pademo1: the guided tour, spoken paragraph by paragraph.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "clients/pademo1/pademo1_program.h"
+#include "platform/console_machine.h"
+#include "platform/host/terminal.h"
+#include "platform/host_arguments.h"
+#include "platform/path_split.h"
+#include "platform/sdl/sdl_audio_sink.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: pademo1 [--audio=...] [--volume=PERCENT]\n";
+
+void PrintHelp() {
+  std::printf(
+      "%s\n"
+      "A spoken guided tour of Vocamire: prints short paragraphs and reads each one aloud\n"
+      "on the speaker, then offers a demonstration of the workbench's editor. A key during\n"
+      "a recording silences the rest of the tour; Esc at the last prompt skips the\n"
+      "demonstration. The recordings come from the library PADEMO1.SLB in the current\n"
+      "directory (or, for an installed copy, its share folder).\n"
+      "\n"
+      "Options:\n"
+      "%s"
+      "  --help             show this text\n"
+      "  --version          show the version\n",
+      kUsage, vocamire::kHostArgumentsHelp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vocamire;
+  AudioOptions options;
+  std::string error;
+  if (!AudioOptionsFromEnvironment(options, error)) {
+    std::fprintf(stderr, "pademo1: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("pademo1 %s\n", VOCAMIRE_VERSION);
+      return 0;
+    }
+    switch (TakeHostArgument(arg, options, error)) {
+      case HostArgument::kTaken:
+        continue;
+      case HostArgument::kInvalid:
+        break;
+      case HostArgument::kNotHost:
+        error = "unknown argument " + std::string(arg);
+        break;
+    }
+    std::fprintf(stderr, "pademo1: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+
+  InterruptFlag::Enable();
+  // Keys stop the recordings and answer the last prompt: the terminal's keys are read.
+  std::unique_ptr<ConsoleMachine> machine =
+      ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error);
+  if (!machine) {
+    std::fprintf(stderr, "pademo1: %s\n", error.c_str());
+    return 1;
+  }
+  std::string programFolder, programName;
+  SplitPath(machine->files().ProgramPath(), programFolder, programName);
+  pademo1::Pademo1Program program(*machine, [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  });
+  int exitCode = program.Run(programFolder);
+  if (!program.failure().empty()) {
+    std::fprintf(stderr, "pademo1: %s\n", program.failure().c_str());
+  }
+  if (std::string failure; !machine->speaker().Finish(failure)) {
+    std::fprintf(stderr, "pademo1: %s\n", failure.c_str());
+    exitCode = 1;
+  }
+  return InterruptFlag::ExitCode(exitCode);
+}

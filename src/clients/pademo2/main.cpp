@@ -1,0 +1,91 @@
+// pademo2: the launch countdown, in the terminal.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "clients/pademo2/pademo2_program.h"
+#include "platform/host/terminal.h"
+#include "platform/host/terminal_machine.h"
+#include "platform/host_arguments.h"
+#include "platform/path_split.h"
+#include "platform/sdl/sdl_audio_sink.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: pademo2 [--audio=...] [--volume=PERCENT]\n";
+
+void PrintHelp() {
+  std::printf(
+      "%s\n"
+      "A rocket launch counted down on the speaker: the rocket on its pad, T minus five to\n"
+      "one, lift-off, and the climb, drawn in the terminal (80 x 25). The screens and the\n"
+      "speech come from the library PADEMO2.SLB in the current directory (or, for an\n"
+      "installed copy, its share folder). A key during the count or the climb ends it.\n"
+      "\n"
+      "Options:\n"
+      "%s"
+      "  --help             show this text\n"
+      "  --version          show the version\n",
+      kUsage, vocamire::kHostArgumentsHelp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vocamire;
+  AudioOptions options;
+  std::string error;
+  if (!AudioOptionsFromEnvironment(options, error)) {
+    std::fprintf(stderr, "pademo2: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("pademo2 %s\n", VOCAMIRE_VERSION);
+      return 0;
+    }
+    switch (TakeHostArgument(arg, options, error)) {
+      case HostArgument::kTaken:
+        continue;
+      case HostArgument::kInvalid:
+        break;
+      case HostArgument::kNotHost:
+        error = "unknown argument " + std::string(arg);
+        break;
+    }
+    std::fprintf(stderr, "pademo2: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+
+  InterruptFlag::Enable();
+  std::unique_ptr<TerminalMachine> machine =
+      TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error);
+  if (!machine) {
+    std::fprintf(stderr, "pademo2: %s\n", error.c_str());
+    return 1;
+  }
+  std::string programFolder, programName;
+  SplitPath(machine->files().ProgramPath(), programFolder, programName);
+  std::string failure;
+  int exitCode = 0;
+  {
+    pademo2::Pademo2Program program(*machine);
+    exitCode = program.Run(programFolder);
+    failure = program.failure();
+  }
+  std::string finished;
+  const bool written = machine->speaker().Finish(finished);
+  machine.reset();  // the terminal is the user's again before anything is printed
+  if (!failure.empty()) std::fprintf(stderr, "pademo2: %s\n", failure.c_str());
+  if (!written) {
+    std::fprintf(stderr, "pademo2: %s\n", finished.c_str());
+    exitCode = 1;
+  }
+  return InterruptFlag::ExitCode(exitCode);
+}
