@@ -165,8 +165,12 @@ bool AutomaticEditor::Run() {
         }
         break;
       case kU:
-        // Undone: everything is worked out again, with nothing left to undo.
-        if (Undo(state_, dialogs_, false)) Enter();
+        // Undone: everything is worked out again from the length the undo brought back, with
+        // nothing left to undo.
+        if (Undo(state_, dialogs_, false)) {
+          c_.soundLength = state_.len;
+          Enter();
+        }
         break;
       case kM:
         c_.soundLength = state_.len;

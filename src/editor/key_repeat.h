@@ -28,9 +28,10 @@ class KeyRepeatAccelerator final : public KeyboardHook {
   static constexpr int kEditorSpeed = 9;
   static constexpr int kInitialDelayTicks = 5;
   static constexpr int64_t kTickNs = 54'925'439;  // 65536 / 1193182 s: the system tick
-  // The longest gap between two of the host's repeats that marks a key as held; a person
-  // tapping a key twice is slower.
-  static constexpr int64_t kHostRepeatGapNs = 120'000'000;
+  // The longest gap between two of the host's repeats that marks a key as held: a repeat of
+  // 18 a second or more (desktops repeat 25 to 33 times a second), and quicker than a person
+  // taps a key. A host that repeats more slowly keeps its own repeat.
+  static constexpr int64_t kHostRepeatGapNs = 55'000'000;
   static constexpr int64_t kMinReleaseGapNs = 60'000'000;
   // A press of the same key after this long starts a new hold, not the host's first repeat.
   static constexpr int64_t kNewPressGapNs = 1'000'000'000;

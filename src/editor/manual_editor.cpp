@@ -34,7 +34,7 @@ using namespace editor_keys;
 constexpr int kWidestZoom = 8;
 constexpr int kClosestZoom = 1;
 constexpr int kHelpPages = 3;
-constexpr int64_t kDragLookNs = 10'000'000;  // how often a dragged thumb follows the pointer
+constexpr int64_t kDragLookNs = 10'000'000;  // how often a drag follows the pointer
 constexpr uint16_t kHiddenCursor = 0x2000;
 
 struct Button {
@@ -128,8 +128,14 @@ class ManualEditor {
   // False when the key leaves the editor.
   bool ScrollKey(uint8_t key, bool ctrl);
   void ThumbPositioning(bool fromKeyboard);
-  void CursorMode(int cursor);
+  // clickColumn: the screen column of the click on the graph that started it (its button still
+  // down), 0 for none.
+  void CursorMode(int cursor, int clickColumn = 0);
   void StartCursorMode();
+  // A left click on the graph in cursor mode: the cursor to its column and, with no mark, the
+  // mark there; while the button stays down the cursor follows the pointer.
+  void SelectWithMouse(int column);
+  void ShowSelectionNumbers();
   // False when the key leaves cursor mode.
   bool CursorKey(uint8_t key, bool shift);
   void StepCursor(int direction);
@@ -215,7 +221,7 @@ void ManualEditor::ScrollMode() {
       ctrl = false;
       if (row >= graph_view::kFirstGraphRow && row <= graph_view::kLastGraphRow && column >= 2 &&
           column <= 79) {
-        CursorMode(column - 2);
+        CursorMode(column - 2, column);
         continue;
       }
       if (row == graph_view::kScrollBarRow) {
@@ -380,20 +386,17 @@ void ManualEditor::ThumbPositioning(bool fromKeyboard) {
   display.SetCursorShape(kHiddenCursor);
 }
 
-void ManualEditor::CursorMode(int cursor) {
+void ManualEditor::CursorMode(int cursor, int clickColumn) {
   edited_ = false;
   state_.selection.cursor = cursor;
   StartCursorMode();
+  // The button of the click that started cursor mode is still down: cursor mode takes it as
+  // its own click, as the PC, polling the held button, did.
+  if (clickColumn > 0) SelectWithMouse(clickColumn);
   InputVariables& in = input_.variables();
   for (;;) {
     if (failed_) return;
-    EditSelection& selection = state_.selection;
-    selection.cursor = std::clamp(selection.cursor, 0, state_.ncols - 1);
-    const SelectionBytes bytes = SelectedBytes(state_);
-    uint32_t length = bytes.end - bytes.start;
-    if (length < 1) length = 2 * static_cast<uint32_t>(state_.wpc);
-    ShowNumbers(screen_, input_, attrs_.numbers, bytes.start, bytes.end - 1, length,
-                c_.settings.manualZoom, true);
+    ShowSelectionNumbers();
     input_.WaitKey();
     if (in.rightButton != 0) break;
     uint8_t key = static_cast<uint8_t>(in.scanCode);
@@ -401,16 +404,16 @@ void ManualEditor::CursorMode(int cursor) {
     if (in.leftButton != 0) {
       const int row = in.charCode;
       const int column = in.scanCode;
-      shift = false;
       if (row >= 1 && row <= graph_view::kLastGraphRow) {
-        MoveCursorTo(column - 2);
-        if (selection.mark >= 0) continue;
-        key = key_codes::kEnter;  // a first click sets the mark there
-      } else {
-        key = CursorModeButtonKey(row, column);
+        SelectWithMouse(column);
+        continue;
       }
+      key = CursorModeButtonKey(row, column);
+      shift = false;
     }
-    if (!CursorKey(key, shift)) break;
+    const bool stay = CursorKey(key, shift);
+    ReleaseButtons();  // a button held down acts once
+    if (!stay) break;
   }
   // Leaving cursor mode.
   ReleaseButtons();
@@ -422,6 +425,35 @@ void ManualEditor::CursorMode(int cursor) {
   }
   surface_.ClearHighlights(columns_);
   Show("ManualEdit3");
+}
+
+void ManualEditor::ShowSelectionNumbers() {
+  EditSelection& selection = state_.selection;
+  selection.cursor = std::clamp(selection.cursor, 0, state_.ncols - 1);
+  const SelectionBytes bytes = SelectedBytes(state_);
+  uint32_t length = bytes.end - bytes.start;
+  if (length < 1) length = 2 * static_cast<uint32_t>(state_.wpc);
+  ShowNumbers(screen_, input_, attrs_.numbers, bytes.start, bytes.end - 1, length,
+              c_.settings.manualZoom, true);
+}
+
+void ManualEditor::SelectWithMouse(int column) {
+  MoveCursorTo(column - 2);
+  if (state_.selection.mark < 0) CursorKey(key_codes::kEnter, false);
+  Machine& machine = ui_.machine;
+  for (;;) {
+    uint16_t buttons = 0;
+    int row = 0;
+    int pointerColumn = 0;
+    input_.mouse().MouseStatus(buttons, row, pointerColumn);
+    if ((buttons & kMouseLeft) == 0 || input_.interrupted() != 0 || failed_) return;
+    if (row >= 1 && row <= graph_view::kLastGraphRow && pointerColumn != column) {
+      column = pointerColumn;
+      MoveCursorTo(column - 2);
+      ShowSelectionNumbers();
+    }
+    machine.keyboard().WaitForHostEvent(machine.clock(), kDragLookNs);
+  }
 }
 
 void ManualEditor::StartCursorMode() {
