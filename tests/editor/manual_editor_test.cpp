@@ -311,6 +311,26 @@ TEST(ManualEditorTest, TheHighlightFollowsTheCursorFromTheMark) {
   EXPECT_FALSE(f.soundChanged);
 }
 
+TEST(ManualEditorTest, AHeldKeyRepeatsFasterThanTheHostRepeatsIt) {
+  EditorFixture f;
+  f.Load(Counting(100 * kColumn));
+  f.Key(Step(1), key_codes::kEnter, 13);
+  // Right held for a second in a terminal: the press, then the host's own repeat 30 times a
+  // second after 500 ms. By itself it would move the cursor 16 columns.
+  const int64_t start = Step(1) + 100;
+  for (int64_t at = 0; at < 1000; at = at == 0 ? 500 : at + 33)
+    f.Key(start + at, key_codes::kRight);
+  f.Capture(Step(2));
+  f.Key(Step(2) + 100, key_codes::kEsc, 27);
+  f.Key(Step(3), key_codes::kEsc, 27);
+  f.Run(0);
+  const int cursor = std::stoi(NumbersIn(f, 0).start) / 64;
+  // The press, the first repeat, then six columns a tick for ten ticks: 62.
+  EXPECT_GE(cursor, 55) << cursor;
+  EXPECT_LE(cursor, 68) << cursor;
+  EXPECT_EQ(f.machine.keyboard().hook(), nullptr);  // gone with the editor
+}
+
 TEST(ManualEditorTest, ClicksOnTheGraphSetTheMarkThenExtendTheSelection) {
   EditorFixture f;
   const Bytes bytes = Counting(30 * kColumn);
