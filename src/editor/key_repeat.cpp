@@ -68,15 +68,15 @@ void KeyRepeatAccelerator::KeyFiled(Keyboard& keyboard, const KeyEvent& key, boo
     return;
   }
   const int64_t gap = now - lastSeenNs_;
-  if (same && gap <= kHostRepeatGapNs) {
-    // The host repeats it, so it is held: repeat it from here, what is left of the delay
-    // counted from its press.
+  if (same && gap >= kMinHostRepeatGapNs && gap <= kHostRepeatGapNs &&
+      now - pressNs_ >= kInitialDelayTicks * kTickNs) {
+    // The host repeats it, so it is held, and for longer than the initial delay: repeat it
+    // from the next tick on.
     keyboard.TakeBackNewestKey();
     armed_ = true;
     hostGapNs_ = gap;
     lastSeenNs_ = now;
-    const int64_t heldTicks = (now - pressNs_) / kTickNs;
-    delayTicks_ = static_cast<int>(std::max<int64_t>(0, kInitialDelayTicks - 1 - heldTicks));
+    delayTicks_ = 0;
     waitLeft_ = 0;
     nextTickNs_ = now;
     return;

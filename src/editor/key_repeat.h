@@ -18,8 +18,11 @@ class Clock;
 // Where the host reports key releases (a window, a terminal with the kitty protocol), a held
 // key is what it is on the PC: from its press to any release (or a shift key), the host's own
 // repeats taken back out of the buffer. Where a terminal reports presses only, a key is taken
-// as held once the host's own repeat shows it (the same key again within kHostRepeatGapNs),
-// and as released when that repeat stops for twice its interval (at least kMinReleaseGapNs).
+// as held once the host's own repeat shows it: the same key again, kMinHostRepeatGapNs to
+// kHostRepeatGapNs after the one before, and no sooner than the initial delay after the
+// press (keys that come in a burst were typed or pasted, and each of them counts). It is
+// taken as released when that repeat stops for twice its interval (at least
+// kMinReleaseGapNs).
 //
 // Installed on the keyboard while it lives (as the PC hooks the keyboard and timer
 // interrupts); a second accelerator on a keyboard that has a hook installs nothing.
@@ -32,6 +35,7 @@ class KeyRepeatAccelerator final : public KeyboardHook {
   // 18 a second or more (desktops repeat 25 to 33 times a second), and quicker than a person
   // taps a key. A host that repeats more slowly keeps its own repeat.
   static constexpr int64_t kHostRepeatGapNs = 55'000'000;
+  static constexpr int64_t kMinHostRepeatGapNs = 10'000'000;
   static constexpr int64_t kMinReleaseGapNs = 60'000'000;
   // A press of the same key after this long starts a new hold, not the host's first repeat.
   static constexpr int64_t kNewPressGapNs = 1'000'000'000;

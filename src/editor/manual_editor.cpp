@@ -265,8 +265,9 @@ bool ManualEditor::ScrollKey(uint8_t key, bool ctrl) {
         DrawWindow();
       }
       return true;
+    case kT:  // Ctrl+Enter where a terminal sends Enter for it
     case key_codes::kEnter:
-      if (ctrl) {
+      if (ctrl || key == kT) {
         ThumbPositioning(true);
         break;
       }

@@ -13,6 +13,9 @@ struct EditorContext;
 // "Help3" in both. Every full redraw computes the window's graph and plays it while drawing it
 // (a key silences the rest). The key repeat accelerator runs while it does.
 //
+// A terminal that reports no modifiers with Enter sends Enter for Ctrl+Enter: there T moves
+// the thumb from the keyboard as well.
+//
 // Text mode now; the graph reaches the screen through a GraphSurface (graph_view.h), so a
 // graphics mode brings its own surface and dialogs. On return soundLength is the editor's
 // length and soundChanged is set if an operation changed the image.

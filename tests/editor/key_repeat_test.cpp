@@ -17,17 +17,23 @@ constexpr KeyEvent kRight{0x4D, 0};
 constexpr KeyEvent kRightUp{0x4D, 0, true};
 constexpr KeyEvent kLeft{0x4B, 0};
 
-// A program that takes every key waiting each everyMs, noting when.
+// A program that looks at the keyboard every 5 ms (as a waiting program does: the host wakes
+// it) and takes every key waiting each takeEveryMs, noting when.
 struct Reader {
   explicit Reader(HeadlessMachine& machineIn) : machine(machineIn) {}
-  void ReadUntil(int64_t endMs, int64_t everyMs = 5) {
+  void ReadUntil(int64_t endMs, int64_t takeEveryMs = 5) {
+    int64_t nextTakeNs = 0;
     while (machine.clock().NowNs() < endMs * kMs) {
-      mostWaiting = std::max(mostWaiting, machine.keyboard().HasKey() ? KeysWaiting() : 0);
-      while (machine.keyboard().HasKey()) {
-        times.push_back(machine.clock().NowNs());
-        machine.keyboard().ReadKey();
+      const bool waiting = machine.keyboard().HasKey();
+      if (waiting) mostWaiting = std::max(mostWaiting, KeysWaiting());
+      if (waiting && machine.clock().NowNs() >= nextTakeNs) {
+        while (machine.keyboard().HasKey()) {
+          times.push_back(machine.clock().NowNs());
+          machine.keyboard().ReadKey();
+        }
+        nextTakeNs = machine.clock().NowNs() + takeEveryMs * kMs;
       }
-      machine.clock().AdvanceToNs(machine.clock().NowNs() + everyMs * kMs);
+      machine.clock().AdvanceToNs(machine.clock().NowNs() + 5 * kMs);
     }
   }
   size_t KeysWaiting() const { return machine.keyboard().waitingKeys(); }
@@ -112,6 +118,9 @@ TEST(KeyRepeatTest, KeysTappedAreNotRepeated) {
       {"the same key tapped", {{0, kRight}, {100, kRight}, {200, kRight}, {800, kRight}}},
       {"two keys in turn, quickly", {{0, kRight}, {30, kLeft}, {60, kRight}, {90, kLeft}}},
       {"a tap with its release", {{0, kRight}, {80, kRightUp}}},
+      // Typed or pasted at once, not held: every key counts.
+      {"a burst after the press", {{0, kRight}, {20, kRight}, {40, kRight}, {60, kRight}}},
+      {"a burst later", {{0, kRight}, {600, kRight}, {603, kRight}, {606, kRight}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,7 +143,7 @@ TEST(KeyRepeatTest, ASlowReaderIsNeverFlooded) {
   HoldKey(machine, kRight, 300, 30, 3000);
   machine.keys().Add(3000 * kMs, kRightUp);
   Reader reader(machine);
-  reader.ReadUntil(3000, 200);  // a look every 200 ms
+  reader.ReadUntil(3000, 200);  // keys taken every 200 ms
   // Keys are stored only into an empty buffer: never more than one repeat's six wait.
   EXPECT_EQ(reader.mostWaiting, 6u);
 }

@@ -587,18 +587,22 @@ TEST(ManualEditorTest, TheThumbMovesFromTheKeyboard) {
       {"9: no change", {{0x0A, '9', 0}, enter}, "00000"},
       {"Esc: back to the old thumb", {{0x06, '5', 0}, {key_codes::kEsc, 27, 0}}, "00000"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EditorFixture f;
-    f.Load(Bytes(20000, 0));
-    f.Key(Step(1), key_codes::kEnter, 10, kCtrlHeld);  // Ctrl+Enter
-    int64_t at = Step(1);
-    for (const Key& key : c.keys) f.Key(at += 100, key.scanCode, key.charCode, key.shiftFlags);
-    f.Capture(Step(2));
-    f.Key(Step(3), key_codes::kEsc, 27);
-    f.Run(0);
-    EXPECT_EQ(NumbersIn(f, 0).start, c.start);
-    EXPECT_TRUE(f.machine.display().cursorHidden());
+  const Key ctrlEnter{key_codes::kEnter, 10, kCtrlHeld};
+  const Key t{0x14, 't', 0};  // where a terminal cannot tell Ctrl+Enter from Enter
+  for (const Key& start : {ctrlEnter, t}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (start.scanCode == t.scanCode ? ", from T" : ""));
+      EditorFixture f;
+      f.Load(Bytes(20000, 0));
+      f.Key(Step(1), start.scanCode, start.charCode, start.shiftFlags);
+      int64_t at = Step(1);
+      for (const Key& key : c.keys) f.Key(at += 100, key.scanCode, key.charCode, key.shiftFlags);
+      f.Capture(Step(2));
+      f.Key(Step(3), key_codes::kEsc, 27);
+      f.Run(0);
+      EXPECT_EQ(NumbersIn(f, 0).start, c.start);
+      EXPECT_TRUE(f.machine.display().cursorHidden());
+    }
   }
 }
 
