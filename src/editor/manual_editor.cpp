@@ -1,7 +1,6 @@
 #include "editor/manual_editor.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,8 @@ struct Button {
   uint8_t key;
 };
 
-// Both modes' bottom row: Esc and F1.
+// The buttons of scroll mode (rows 20 to 25) and of cursor mode (rows 21 to 25): the key each
+// stands for.
 constexpr Button kScrollButtons[] = {
     {20, 30, 59, kSpace},
     {20, 63, 79, key_codes::kRight},
