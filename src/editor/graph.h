@@ -32,8 +32,8 @@ struct GraphGeometry {
   int16_t WordsPerColumn(int zoom) const {
     return static_cast<int16_t>(pixels ? 2 * zoom : 1 << zoom);
   }
-  // The column a digit key moves the cursor to (before it is limited to the graph): 10 x
-  // digit text cells in, less the graph's left edge.
+  // The column a digit key moves the cursor to, before it is limited to the graph: text cell
+  // 10 x digit, counted from the graph's left edge.
   int DigitColumn(int digit) const { return 10 * digit * cellWidth - 2; }
   int TabColumns() const { return 5 * cellWidth; }
 };
