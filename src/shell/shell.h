@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_buffer.h"
+#include "editor/graph.h"
 #include "shell/app_config.h"
 #include "shell/shell_state.h"
 #include "sound/sound_image.h"
@@ -17,7 +19,7 @@ class Machine;
 
 // Everything the workbench's flows work on, made once at start-up and kept for the run: the
 // machine and the screens' tools, the shell's state and configuration, the sound image and
-// the whole-screen buffers.
+// the whole-screen buffers, the editor's clipboard and settings.
 struct Shell {
   Shell(Machine& machineIn, UiContext& uiIn) : machine(machineIn), ui(uiIn) {}
 
@@ -28,6 +30,11 @@ struct Shell {
   ColourChoice colours;
   MenuTable menus;
   SoundImage image;
+  // The editor's clipboard: a copy made in one use of the editor can be pasted in a later one.
+  ClipboardBuffer clipboard;
+  // The editor's remembered settings; its zoom is kept in state.manualZoom between uses (the
+  // Configure menu resets it there).
+  EditorSettings editorSettings;
   // The title is composed here before it is revealed; the menus then save what they cover in
   // it.
   std::vector<uint8_t> titleBuffer = std::vector<uint8_t>(4000);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/sound_editor.h"
 #include "library/status_words.h"
 #include "platform/clock.h"
 #include "platform/devices/keyboard.h"
@@ -107,7 +108,24 @@ bool SaveBeforeReplace(Shell& shell) {
 
 void RunFileOperation(Shell&, int, int) {}
 
-void RunEditor(Shell&, int) {}
+void RunEditor(Shell& shell, int item) {
+  Playback playback(shell.machine);
+  if (item == 1) playback.DisableKeyStop();
+  EditorSettings& settings = shell.editorSettings;
+  settings.manualZoom = shell.state.manualZoom;
+  EditorContext context{shell.ui,
+                        playback,
+                        shell.image.area,
+                        shell.state.soundLength,
+                        shell.state.soundChanged,
+                        shell.clipboard,
+                        settings,
+                        shell.titleBuffer,
+                        shell.colours.monochrome};
+  int mode = item == 1 ? 0 : 1;
+  RunSoundEditor(context, mode);
+  shell.state.manualZoom = settings.manualZoom;
+}
 
 void LoadChosenSoundFile(Shell& shell) {
   shell.state.soundOrigin = 1;

@@ -43,11 +43,23 @@ bool Keyboard::Pump() {
     if (FileAside(event)) continue;
     sawKey = true;
     NoteShiftState(event.key);
-    if (event.key.released || IsShiftKey(event.key.scanCode)) continue;
+    bool stored = false;
     // A full BIOS buffer drops the key (the PC beeps; we stay quiet).
-    if (buffer_.size() < kBufferCapacity) buffer_.push_back(event.key);
+    if (!event.key.released && !IsShiftKey(event.key.scanCode)) stored = StoreKey(event.key);
+    if (hook_ != nullptr) hook_->KeyFiled(*this, event.key, stored);
   }
+  if (hook_ != nullptr) hook_->Looked(*this);
   return sawKey;
+}
+
+bool Keyboard::StoreKey(const KeyEvent& key) {
+  if (buffer_.size() >= kBufferCapacity) return false;
+  buffer_.push_back(key);
+  return true;
+}
+
+void Keyboard::TakeBackNewestKey() {
+  if (!buffer_.empty()) buffer_.pop_back();
 }
 
 bool Keyboard::HasKey() {

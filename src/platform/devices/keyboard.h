@@ -9,6 +9,21 @@
 namespace vocamire {
 
 class Clock;
+class Keyboard;
+
+// A program's hook on the keyboard, as a PC program chains the keyboard and timer interrupts:
+// told of every key event once the keyboard has filed it and of every look at the keyboard,
+// it may take keys back out of the buffer and store keys of its own. It must not pump the
+// keyboard itself. Single-threaded, like the keyboard.
+class KeyboardHook {
+ public:
+  virtual ~KeyboardHook() = default;
+  // A key event (a press, a release, a shift key) came; stored: it is now the newest key of
+  // the buffer.
+  virtual void KeyFiled(Keyboard& keyboard, const KeyEvent& key, bool stored) = 0;
+  // The keyboard was looked at (the end of every Pump): where time-driven work is done.
+  virtual void Looked(Keyboard& keyboard) = 0;
+};
 
 // Host input events, as they arrive.
 class KeySource {
@@ -64,6 +79,15 @@ class Keyboard {
   // set: every loop that asks afterwards sees it too.
   int interruptSignal();
 
+  // The hook (nullptr: none); one at a time, and it must outlive its installation.
+  void SetHook(KeyboardHook* hook) { hook_ = hook; }
+  KeyboardHook* hook() const { return hook_; }
+  // The BIOS's store service: the key goes to the end of the buffer; false when it is full.
+  bool StoreKey(const KeyEvent& key);
+  // Takes the newest key back out of the buffer (a hook's own repeat replacing the host's).
+  void TakeBackNewestKey();
+  size_t waitingKeys() const { return buffer_.size(); }
+
   // The BIOS shift-state word: Shift, Ctrl, Alt, and the lock bits.
   uint16_t shiftState = 0;
 
@@ -76,6 +100,7 @@ class Keyboard {
   std::deque<KeyEvent> buffer_;
   std::deque<MouseEvent> mouse_;
   int interruptSignal_ = 0;
+  KeyboardHook* hook_ = nullptr;
 };
 
 }  // namespace vocamire

@@ -116,6 +116,36 @@ TEST(KeyboardTest, PeekLeavesTheKeyAndFlushEmptiesTheBuffer) {
   EXPECT_EQ(rig.keyboard.ReadKey().scanCode, 0);
 }
 
+// A hook sees every key event as it is filed, and every look; it may store keys and take the
+// newest back.
+TEST(KeyboardTest, AHookSeesTheKeysFiledAndMayChangeTheBuffer) {
+  struct Recorder final : KeyboardHook {
+    void KeyFiled(Keyboard& keyboard, const KeyEvent& key, bool stored) override {
+      filed += std::string(1, static_cast<char>(key.scanCode)) + (stored ? "+" : "-");
+      if (key.scanCode == 'b') keyboard.TakeBackNewestKey();
+      if (key.scanCode == 'c') stores.push_back(keyboard.StoreKey(Press('z')));
+    }
+    void Looked(Keyboard&) override { ++looks; }
+    std::string filed;
+    std::vector<bool> stores;
+    int looks = 0;
+  } recorder;
+  Rig rig;
+  rig.keyboard.SetHook(&recorder);
+  EXPECT_EQ(rig.keyboard.hook(), &recorder);
+  rig.Arrive({Press('a'), Release('a'), Press('b'), Press('c')});
+  rig.Arrive(PressesOf("defghijklmno"));  // with the z, the buffer is full
+  rig.Arrive({Press('c')});
+  EXPECT_EQ(TakeAll(rig.keyboard).keys, "aczdefghijklmno");
+  EXPECT_EQ(recorder.filed.substr(0, 10), "a+a-b+c+d+");
+  EXPECT_EQ(recorder.filed.substr(recorder.filed.size() - 2), "c-");  // dropped: full
+  EXPECT_EQ(recorder.stores, (std::vector<bool>{true, false}));
+  EXPECT_GT(recorder.looks, 0);
+  rig.keyboard.SetHook(nullptr);
+  rig.Arrive({Press('b')});
+  EXPECT_EQ(TakeAll(rig.keyboard).keys, "b");
+}
+
 // The host reports the modifiers with each key: shiftState follows them, Shift, Ctrl and Alt
 // themselves stay out of the buffer (as the BIOS keeps them), and Insert toggles its lock.
 TEST(KeyboardTest, ShiftStateFollowsTheKeysAndShiftKeysAreNoKeys) {

@@ -1,0 +1,188 @@
+// The sound editor through the workbench, end to end on the headless machine: a sound file
+// named on the command line, Edit Manual or Edit Automatic from the menu, the edits, then
+// Playback Go (what it plays is the image) and File eXit (which offers to save the change).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_fixture.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/test_files.h"
+#include "platform/headless_machine.h"
+#include "shell/workbench.h"
+#include "ui/key_codes.h"
+
+namespace vocamire {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int64_t kMs = 1'000'000;
+constexpr int64_t kStepMs = 5000;  // input 5 s apart: the editor's drawing plays meanwhile
+
+// The workbench over files in memory: the built PARLORA.SLB with the editor's stand-in
+// screens, and the sound file HELLO.VMR.
+struct WorkbenchWithSound {
+  explicit WorkbenchWithSound(const Bytes& sound) {
+    const std::string built = testing::ReadFile(VOCAMIRE_BIN_DIR "/PARLORA.SLB");
+    files->Put("C:\\PARLORA.SLB", Bytes(built.begin(), built.end()));
+    testing::AddEditorStandInScreens(*files, "C:\\PARLORA.SLB");
+    files->Put("C:\\HELLO.VMR", sound);
+    machine.keys().Add(600'000 * kMs, InputEvent::Interrupt(15));  // a test gone wrong ends
+  }
+
+  // The next input, a step after the one before.
+  void Key(uint8_t scanCode, uint8_t charCode = 0, uint8_t shiftFlags = 0) {
+    at += kStepMs;
+    machine.keys().Add(at * kMs, KeyEvent{scanCode, charCode, false, shiftFlags});
+  }
+  void Click(int row, int column) {
+    at += kStepMs;
+    machine.ClickMouseAt(at * kMs, row, column);
+  }
+  void Capture() { machine.CaptureScreenAt((at + kStepMs / 2) * kMs); }
+  // From the main menu (its box open on the last choice): a title's hot letter, then an
+  // item's.
+  void Menu(uint8_t titleScan, uint8_t itemScan) {
+    Key(key_codes::kEsc, 27);
+    Key(titleScan);
+    Key(itemScan);
+  }
+
+  int Run() {
+    Workbench workbench(machine, [&](std::string_view text) { printed += text; });
+    workbench.SetProgramPath("C:\\PARLORA.EXE");
+    return workbench.Run("HELLO.VMR");
+  }
+
+  // The last playback's bytes: the image, as Playback Go plays it, and the byte after it.
+  Bytes LastPlayed(size_t bytes) const {
+    const std::vector<uint8_t>& levels = machine.levels();
+    Bytes played;
+    if (levels.size() < bytes * 8) return played;
+    for (size_t i = levels.size() - bytes * 8; i + 8 <= levels.size(); i += 8) {
+      uint8_t byte = 0;
+      for (size_t bit = 0; bit < 8; ++bit) byte = static_cast<uint8_t>(byte << 1 | levels[i + bit]);
+      played.push_back(byte);
+    }
+    return played;
+  }
+
+  testing::MemoryFileSystem* files = nullptr;
+  HeadlessMachine machine{testing::EditorFixture::WithMemoryFiles(files)};
+  std::string printed;
+  int64_t at = 0;
+};
+
+Bytes Counting(size_t length) {
+  Bytes bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+  return bytes;
+}
+
+bool Shows(const std::string& screen, std::string_view text) {
+  return screen.find(text) != std::string::npos;
+}
+
+TEST(EditorFlowTest, EditManualSelectsCutsPastesAndUndoesThenTheImageIsPlayedAndOffered) {
+  const Bytes sound = Counting(4000);  // columns of 64 bytes at the default zoom
+  WorkbenchWithSound w(sound);
+  w.Menu(0x12, 0x32);  // Edit, Manual
+  // The keyboard: columns 2 and 3 cut (Shift+Del), the message dismissed.
+  w.Key(key_codes::kEnter, 13);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kEnter, 13);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kDelete, 0, kLeftShiftHeld);
+  w.Capture();
+  w.Key(0x39, ' ');
+  // The mouse: a click on column 10 (cursor mode and the mark), one on column 11, then the
+  // P button pastes at byte 640.
+  w.Click(5, 12);
+  w.Click(5, 13);
+  w.Capture();
+  w.Click(21, 60);
+  w.Capture();
+  // Undo in scroll mode, Yes, and out.
+  w.Key(0x16, 'u');
+  w.Capture();
+  w.Key(0x15, 'y');
+  w.Key(key_codes::kEsc, 27);
+  w.Menu(0x19, 0x22);  // Playback, Go
+  w.Menu(0x21, 0x2D);  // File, eXit: the changed image is offered for saving
+  w.Capture();
+  w.Key(0x31, 'n');
+  EXPECT_EQ(w.Run(), 0) << w.printed;
+
+  ASSERT_EQ(w.machine.captures().size(), 5u);
+  const std::vector<std::string>& shots = w.machine.captures();
+  EXPECT_TRUE(Shows(shots[0], "Data has been copied to the clipboard before deleting."))
+      << shots[0];
+  // Columns 10 and 11 selected: 128 bytes from 640.
+  EXPECT_TRUE(Shows(shots[1], "ManualEdit5")) << shots[1];
+  EXPECT_EQ(shots[1].substr(shots[1].find("00640"), 14), "00640    00767");
+  EXPECT_TRUE(Shows(shots[2], "ManualEdit3")) << shots[2];
+  EXPECT_TRUE(Shows(shots[2], "03999")) << shots[2];  // the paste made it 4000 bytes again
+  EXPECT_TRUE(Shows(shots[3], "Are you sure you wish to undo the last operation?")) << shots[3];
+  EXPECT_TRUE(Shows(shots[4], "The sound image has changed. Do you want to save it?")) << shots[4];
+  // Played: the image with the cut, the paste undone (and the byte after it).
+  Bytes expected(sound.begin(), sound.begin() + 128);
+  expected.insert(expected.end(), sound.begin() + 256, sound.end());
+  EXPECT_EQ(w.LastPlayed(expected.size() + 1).size(), expected.size() + 1);
+  Bytes played = w.LastPlayed(expected.size() + 1);
+  played.pop_back();
+  EXPECT_EQ(played, expected);
+}
+
+TEST(EditorFlowTest, EditAutomaticTrimsAndRemovesGlitchesWithA) {
+  // Columns of 128 bytes (the default sensitivity): four of silence, three of sound, one of
+  // silence, a glitch, silence, two of sound, three of silence.
+  Bytes sound;
+  auto append = [&](int columns, int kind) {
+    for (int c = 0; c < columns; ++c) {
+      Bytes column(128, 0);
+      if (kind == 1) {
+        for (size_t i = 3; i < column.size(); i += 4) column[i] = 0x80;
+      }
+      if (kind == 2) column[41] = 0x01;
+      sound.insert(sound.end(), column.begin(), column.end());
+    }
+  };
+  append(4, 0);
+  append(3, 1);
+  append(1, 0);
+  append(1, 2);
+  append(1, 0);
+  append(2, 1);
+  append(3, 0);
+  WorkbenchWithSound w(sound);
+  w.Menu(0x12, 0x1E);  // Edit, Automatic
+  w.Key(0x1E, 'a');    // A
+  w.Capture();
+  w.Key(0x39, ' ');
+  w.Capture();
+  w.Key(key_codes::kEsc, 27);
+  w.Menu(0x19, 0x22);  // Playback, Go
+  w.Menu(0x21, 0x2D);  // File, eXit
+  w.Capture();
+  w.Key(0x31, 'n');
+  EXPECT_EQ(w.Run(), 0) << w.printed;
+
+  const std::vector<std::string>& shots = w.machine.captures();
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(Shows(shots[0], "1 glitch was removed.")) << shots[0];
+  EXPECT_TRUE(Shows(shots[1], "Autoedit")) << shots[1];
+  EXPECT_TRUE(Shows(shots[2], "The sound image has changed. Do you want to save it?")) << shots[2];
+  // Sound from column 4 to the end of column 11, the glitch in column 8 gone.
+  Bytes expected(sound.begin() + 4 * 128, sound.begin() + 12 * 128);
+  std::fill(expected.begin() + 4 * 128, expected.begin() + 5 * 128, uint8_t{0});
+  Bytes played = w.LastPlayed(expected.size() + 1);
+  ASSERT_EQ(played.size(), expected.size() + 1);
+  played.pop_back();
+  EXPECT_EQ(played, expected);
+}
+
+}  // namespace
+}  // namespace vocamire
