@@ -22,12 +22,14 @@ AdapterReport ReportAdapter(EmulatedAdapter adapter) {
     case EmulatedAdapter::kCga:
       report.flags = kColourDisplay | kColourMemory;
       break;
+    // The query looks for colour memory only where no colour EGA or VGA answered, so these
+    // never read as a CGA.
     case EmulatedAdapter::kEga:
-      report.flags = kColourDisplay | kColourMemory | kEgaColour;
+      report.flags = kColourDisplay | kEgaColour;
       report.egaMemoryKb = 256;
       break;
     case EmulatedAdapter::kVga:
-      report.flags = kColourDisplay | kColourMemory | kVgaColour;
+      report.flags = kColourDisplay | kVgaColour;
       report.egaMemoryKb = 256;
       break;
   }
