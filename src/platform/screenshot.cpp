@@ -1,5 +1,6 @@
 #include "platform/screenshot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/devices/display.h"
