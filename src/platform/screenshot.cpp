@@ -38,11 +38,12 @@ bool WriteImageFile(const std::string& path, const RasterFrame& frame, ImageEnco
 bool ScreenshotTaker::Take(Display& display, const Mouse* mouse, std::string& error) {
   if (!enabled()) return true;
   display.DrawWrittenCells();
+  RasterInputs(display, mouse, {}, inputs_);
+  if (inputs_ == writtenInputs_) return true;
   RasterizeDisplay(display, mouse, options_.fonts, {}, frame_);
   ScanDoubleShortScreens(frame_);
-  if (frame_ == written_) return true;
   if (!WriteImageFile(options_.path, frame_, options_.encode, error)) return false;
-  written_ = frame_;
+  writtenInputs_ = inputs_;
   return true;
 }
 

@@ -35,7 +35,7 @@ bool WriteImageFile(const std::string& path, const RasterFrame& frame, ImageEnco
 
 // Takes the screenshots of one machine. The picture is the display as its adapter shows it
 // (RasterizeDisplay, blinking characters and the cursor shown), with the mouse pointer where a
-// mouse is given; it is written only when it differs from the one written last.
+// mouse is given; it is written only when the screen changed since the one written last.
 class ScreenshotTaker {
  public:
   explicit ScreenshotTaker(ScreenshotOptions options) : options_(std::move(options)) {}
@@ -48,8 +48,9 @@ class ScreenshotTaker {
 
  private:
   ScreenshotOptions options_;
+  std::vector<uint8_t> inputs_;
+  std::vector<uint8_t> writtenInputs_;
   RasterFrame frame_;
-  RasterFrame written_;
 };
 
 }  // namespace vocamire

@@ -7,17 +7,19 @@
 #include <string_view>
 
 #include "platform/host/terminal.h"
-#include "platform/host/terminal_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/machine.h"
+#include "platform/sdl/screen_machine.h"
 #include "platform/sdl/sdl_audio_capture.h"
-#include "platform/sdl/sdl_audio_sink.h"
 #include "shell/digitizer_sources.h"
 #include "shell/workbench.h"
 #include "version.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: parlora [FILE] [--mono] [--audio=...] [--volume=PERCENT]\n";
+constexpr const char* kUsage =
+    "Usage: parlora [FILE] [--mono] [--window] [--adapter=NAME] [--screenshot=FILE.png]\n"
+    "               [--audio=...] [--volume=PERCENT]\n";
 
 void PrintHelp() {
   std::printf(
@@ -30,13 +32,14 @@ void PrintHelp() {
       "Options:\n"
       "  --mono             monochrome colours (also /MONO, as on the PC)\n"
       "%s"
+      "%s"
       "  --help             show this text\n"
       "  --version          show the version\n"
       "\n"
       "The digitizer on serial port N (Configure, Port Number) is /dev/ttyS<N-1>; the\n"
       "environment variable VOCAMIRE_COM<N> rebinds it: a device path, audio (the default\n"
       "microphone), audio:NAME, or wav:FILE.\n",
-      kUsage, vocamire::kHostArgumentsHelp);
+      kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 
 }  // namespace
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parlora: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  ScreenArguments screen;
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -64,7 +68,9 @@ int main(int argc, char** argv) {
       tail += " /MONO";
       continue;
     }
-    switch (TakeHostArgument(arg, options, error)) {
+    HostArgument taken = TakeScreenArgument(arg, screen, error);
+    if (taken == HostArgument::kNotHost) taken = TakeHostArgument(arg, options, error);
+    switch (taken) {
       case HostArgument::kTaken:
         continue;
       case HostArgument::kInvalid:
@@ -81,8 +87,7 @@ int main(int argc, char** argv) {
   }
 
   InterruptFlag::Enable();
-  std::unique_ptr<TerminalMachine> machine =
-      TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error);
+  std::unique_ptr<Machine> machine = CreateScreenMachine(options, screen, "Parlora", error);
   if (!machine) {
     std::fprintf(stderr, "parlora: %s\n", error.c_str());
     return 1;

@@ -155,6 +155,34 @@ CellSize TextCellSize(EmulatedAdapter adapter) {
   return {9, 16};
 }
 
+void RasterInputs(const Display& display, const Mouse* mouse, RasterPhase phase,
+                  std::vector<uint8_t>& bytes) {
+  const auto page = display.page(0);
+  bytes.assign(page.begin(), page.begin() + Display::kScreenBytes);
+  const auto pixels = display.shownPixels();
+  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  const Display::Cursor cursor = display.cursor(0);
+  auto add = [&bytes](int value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+  };
+  add(static_cast<int>(display.graphicsMode()));
+  add(cursor.row);
+  add(cursor.column);
+  add(display.cursorShape());
+  add(phase.blinkShown);
+  add(phase.cursorShown);
+  if (mouse == nullptr || !mouse->PointerVisible()) return;
+  add(mouse->x());
+  add(mouse->y());
+  add(mouse->displayPage());
+  add(mouse->textPointer().type);
+  add(mouse->textPointer().screenMask);
+  add(mouse->textPointer().pointerMask);
+  add(mouse->graphicsPointer().shape);
+  add(mouse->graphicsPointer().hotX);
+  add(mouse->graphicsPointer().hotY);
+}
+
 void RasterizeDisplay(const Display& display, const Mouse* mouse, const FontSet* fonts,
                       RasterPhase phase, RasterFrame& frame) {
   if (display.graphicsMode() == GraphicsMode::kNone) {

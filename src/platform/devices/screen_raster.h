@@ -55,4 +55,9 @@ CellSize TextCellSize(EmulatedAdapter adapter);
 void RasterizeDisplay(const Display& display, const Mouse* mouse, const FontSet* fonts,
                       RasterPhase phase, RasterFrame& frame);
 
+// Everything RasterizeDisplay's picture depends on but the fonts, as bytes: what tells a
+// presenter that nothing changed without drawing the picture again.
+void RasterInputs(const Display& display, const Mouse* mouse, RasterPhase phase,
+                  std::vector<uint8_t>& bytes);
+
 }  // namespace vocamire

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/devices/bitmap_font.h"
 #include "platform/devices/terminal_input_decoder.h"
+#include "platform/host/terminal.h"
+#include "platform/sdl/private/quiet_stderr.h"
 #include "platform/sdl/scan_codes.h"
 
 namespace vocamire {
@@ -51,11 +54,19 @@ std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, 
   }
   if (options.screenshot.fonts == nullptr) options.screenshot.fonts = options.fonts;
   std::unique_ptr<WindowMachine> machine(new WindowMachine(options));
+  QuietStderr quiet;  // the video back ends' own complaints while a display is looked for
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display to open the window on (") + SDL_GetError() + ")";
     return nullptr;
   }
   machine->videoInitialised_ = true;
+  // Without a display SDL falls back to a window nobody sees: only when asked for (the tests).
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   machine->window_ =
@@ -123,8 +134,16 @@ bool WindowMachine::Present() {
   const int64_t now = clock_.NowNs();
   lastPresentNs_ = now;
   display_.DrawWrittenCells();
-  RasterizeDisplay(display_, mouse_.get(), options_.fonts, RasterPhase::At(now), frame_);
-  if (!notice_.empty() && now < noticeEndNs_) DrawNotice(frame_);
+  const RasterPhase phase = RasterPhase::At(now);
+  const bool noticeShown = !notice_.empty() && now < noticeEndNs_;
+  RasterInputs(display_, mouse_.get(), phase, inputs_);
+  inputs_.push_back(noticeShown);
+  // The picture is drawn again only when what it shows changed (a blink, a write, the mouse).
+  if (inputs_ != shownInputs_) {
+    RasterizeDisplay(display_, mouse_.get(), options_.fonts, phase, frame_);
+    if (noticeShown) DrawNotice(frame_);
+    shownInputs_ = inputs_;
+  }
   return renderer_->Show(frame_);
 }
 
@@ -247,6 +266,11 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
 void WindowMachine::PumpSdl() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TakeSdlEvent(event);
+  // SIGINT, SIGTERM and SIGHUP reach the keyboard as an interruption, once.
+  if (!interruptDelivered_ && InterruptFlag::signal() != 0) {
+    interruptDelivered_ = true;
+    events_.push_back(InputEvent::Interrupt(InterruptFlag::signal()));
+  }
 }
 
 bool WindowMachine::WindowKeys::Next(InputEvent& event) {

@@ -33,7 +33,7 @@ namespace vocamire {
 // characters are the US layout's, as the BIOS gives them. Print Screen writes the screen to a
 // numbered PNG beside the screenshot file (or screenshot-N.png in the current folder). The
 // mouse reports text cells and the driver's pixels. Closing the window is an interruption
-// (SIGHUP's), which the programs end on in order.
+// (SIGHUP's), which the programs end on in order, as they do on SIGINT, SIGTERM and SIGHUP.
 //
 // The window is drawn as the terminal machine draws the terminal: before every wait and about
 // every 16 ms while the program draws without waiting. Single-threaded: the program thread.
@@ -117,7 +117,10 @@ class WindowMachine final : public Machine {
   Display display_;
   std::unique_ptr<Mouse> mouse_;
   uint8_t buttonsHeld_ = 0;
+  bool interruptDelivered_ = false;
   RasterFrame frame_;
+  std::vector<uint8_t> inputs_;       // what frame_ would show now
+  std::vector<uint8_t> shownInputs_;  // what it shows
   int64_t lastPresentNs_ = 0;
   std::string notice_;
   int64_t noticeEndNs_ = 0;
