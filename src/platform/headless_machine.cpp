@@ -85,9 +85,14 @@ void HeadlessMachine::PressMouseAt(int64_t atNs, int row, int column, uint8_t bu
 }
 
 void HeadlessMachine::ClickMousePixelsAt(int64_t atNs, int x, int y, uint8_t button,
-                                          int64_t holdNs) {
-  MouseEvent event{MouseEvent::Action::kPress, button, static_cast<uint8_t>(scriptedButtons_ | button),
-                   x / 8 + 1, y / 8 + 1, x, y};
+                                         int64_t holdNs) {
+  MouseEvent event{MouseEvent::Action::kPress,
+                   button,
+                   static_cast<uint8_t>(scriptedButtons_ | button),
+                   x / 8 + 1,
+                   y / 8 + 1,
+                   x,
+                   y};
   keys_.Add(atNs, event);
   event.action = MouseEvent::Action::kRelease;
   event.buttons = scriptedButtons_;

@@ -47,12 +47,8 @@ struct Rig {
   Input input{machine};
   ScreenLayer screens{machine.display()};
   SoundLibrary library{machine.files()};
-  UiContext ui{machine,
-               screen,
-               input,
-               screens,
-               library,
-               ChooseColourScheme(QueryAdapter(machine).flags, false).scheme,
+  UiContext ui{machine, screen,  input,
+               screens, library, ChooseColourScheme(QueryAdapter(machine).flags, false).scheme,
                {}};
   GraphicsDriver driver{ui};
 };
@@ -72,19 +68,34 @@ TEST(GraphicsDriverTest, TheModeFollowsTheAdapterAsTheQueryReportsIt) {
   const Case cases[] = {
       {"MDA", EmulatedAdapter::kMda, window, true, false, M::kNone, false},
       {"Hercules", EmulatedAdapter::kHercules, window, true, false, M::kHercules, false},
-      {"Hercules without its driver", EmulatedAdapter::kHercules, {true, false}, true, false,
-       M::kNone, true},
+      {"Hercules without its driver",
+       EmulatedAdapter::kHercules,
+       {true, false},
+       true,
+       false,
+       M::kNone,
+       true},
       {"CGA", EmulatedAdapter::kCga, window, true, false, M::kCga, false},
       {"EGA, never as a CGA", EmulatedAdapter::kEga, window, true, false, M::kEga, false},
       {"VGA: the EGA's mode", EmulatedAdapter::kVga, window, true, false, M::kEga, false},
       {"graphics off in the configuration", EmulatedAdapter::kVga, window, false, false, M::kNone,
        false},
       {"/MONO", EmulatedAdapter::kVga, window, true, true, M::kNone, false},
-      {"/MONO on a Hercules card without its driver", EmulatedAdapter::kHercules, {true, false},
-       true, true, M::kNone, false},
+      {"/MONO on a Hercules card without its driver",
+       EmulatedAdapter::kHercules,
+       {true, false},
+       true,
+       true,
+       M::kNone,
+       false},
       {"a terminal's VGA", EmulatedAdapter::kVga, {false, true}, true, false, M::kNone, false},
-      {"a terminal's Hercules card", EmulatedAdapter::kHercules, {false, true}, true, false,
-       M::kNone, false},
+      {"a terminal's Hercules card",
+       EmulatedAdapter::kHercules,
+       {false, true},
+       true,
+       false,
+       M::kNone,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

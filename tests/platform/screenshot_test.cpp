@@ -44,8 +44,7 @@ void WaitForInput(HeadlessMachine& machine) {
 }
 
 struct Rig {
-  explicit Rig(EmulatedAdapter adapter = EmulatedAdapter::kVga,
-               ImageEncoder encode = &TextEncoder)
+  explicit Rig(EmulatedAdapter adapter = EmulatedAdapter::kVga, ImageEncoder encode = &TextEncoder)
       : machine([&] {
           HeadlessMachine::Options options;
           options.adapter = adapter;
@@ -65,7 +64,7 @@ TEST(ScreenshotTest, EachWaitForInputWritesTheScreenWhenItChanged) {
   WaitForInput(rig.machine);
   EXPECT_EQ(Read(rig.dir.path() / "shot.png"), "720x400 0\n");
   WaitForInput(rig.machine);
-  EXPECT_EQ(gEncoded, 1);  // nothing changed: not written again
+  EXPECT_EQ(gEncoded, 1);                   // nothing changed: not written again
   rig.machine.display().page(0)[1] = 0x70;  // the first cell's background grey
   WaitForInput(rig.machine);
   EXPECT_EQ(gEncoded, 2);

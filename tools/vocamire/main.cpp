@@ -29,12 +29,16 @@ int main(int argc, char** argv) {
     const HostArgument taken =
         optionsEnded ? HostArgument::kNotHost : TakeScreenArgument(arg, screen, error);
     if (taken == HostArgument::kInvalid) {
-      std::cerr << "vocamire: " << error << "\n";
+      std::cerr << "vocamire: " << error << "\n"
+                << "Usage: vocamire COMMAND [ARGS...] [--window] [--adapter=NAME]"
+                   " [--screenshot=FILE.png]\n";
       return 2;
     }
     if (taken == HostArgument::kNotHost) args.push_back(arg);
   }
-  cli::ToolContext context{std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
+  cli::ToolContext context{std::cout,
+                           std::cerr,
+                           isatty(STDERR_FILENO) != 0,
                            [](const AudioOptions& options, std::string& error) {
                              return std::unique_ptr<Machine>(
                                  ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error));

@@ -48,9 +48,9 @@ struct GraphicsGeometry {
   int height = 0;
   int cellWidth = 0;
   int cellHeight = 0;
-  int colours = 0;        // 2, or 16 for the EGA's mode
-  size_t saveBytes = 0;   // the display memory a screen save copies (the EGA's four planes)
-  int videoMode = 3;      // the BIOS mode number it reports
+  int colours = 0;       // 2, or 16 for the EGA's mode
+  size_t saveBytes = 0;  // the display memory a screen save copies (the EGA's four planes)
+  int videoMode = 3;     // the BIOS mode number it reports
 };
 GraphicsGeometry GeometryOf(GraphicsMode mode);
 
@@ -144,8 +144,7 @@ class Display {
   std::span<const uint8_t> shownPixels() const { return pixels_; }
 
  private:
-  void DrawCell(int row, int column, uint8_t character, uint8_t attribute,
-                const BitmapFont* font);
+  void DrawCell(int row, int column, uint8_t character, uint8_t attribute, const BitmapFont* font);
 
   EmulatedAdapter adapter_;
   GraphicsSupport graphicsSupport_;

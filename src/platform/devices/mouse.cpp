@@ -35,10 +35,10 @@ void Mouse::Apply(const MouseEvent& event) {
   // No host screen is wider than this; the bound keeps the arithmetic in range.
   constexpr int kMaxCells = 4096;
   const bool pixels = event.x >= 0 && event.y >= 0;
-  const int hostX = pixels ? std::min(event.x, kMaxCells * 8)
-                           : (std::clamp(event.column, 1, kMaxCells) - 1) * 8;
-  const int hostY = pixels ? std::min(event.y, kMaxCells * 8)
-                           : (std::clamp(event.row, 1, kMaxCells) - 1) * 8;
+  const int hostX =
+      pixels ? std::min(event.x, kMaxCells * 8) : (std::clamp(event.column, 1, kMaxCells) - 1) * 8;
+  const int hostY =
+      pixels ? std::min(event.y, kMaxCells * 8) : (std::clamp(event.row, 1, kMaxCells) - 1) * 8;
   if (seenHost_) {
     motionX_ += int64_t{hostX - hostX_} * mickeysX_;
     motionY_ += int64_t{hostY - hostY_} * mickeysY_;

@@ -81,8 +81,7 @@ void RasterizeText(const Display& display, const Mouse* mouse, const FontSet* fo
     CursorLines(display.cursorShape(), cell.height, first, last);
     const size_t at = static_cast<size_t>(cursor.row * Display::kColumns + cursor.column) * 2;
     const CellPen pen = PenOfAttribute(page[at + 1], style, true);
-    MarkLines(frame, cell, cursor.row, cursor.column, first, last, false,
-              ColourOf(pen.foreground));
+    MarkLines(frame, cell, cursor.row, cursor.column, first, last, false, ColourOf(pen.foreground));
   }
   if (mouse == nullptr || !mouse->PointerVisible() || mouse->displayPage() != 0) return;
   const int row = std::clamp(mouse->row(), 1, static_cast<int>(Display::kRows)) - 1;
@@ -163,7 +162,8 @@ void RasterInputs(const Display& display, const Mouse* mouse, RasterPhase phase,
   bytes.insert(bytes.end(), pixels.begin(), pixels.end());
   const Display::Cursor cursor = display.cursor(0);
   auto add = [&bytes](int value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<uint8_t>(value >> shift));
   };
   add(static_cast<int>(display.graphicsMode()));
   add(cursor.row);

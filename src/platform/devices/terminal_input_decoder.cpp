@@ -561,8 +561,9 @@ bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shif
                         ((shiftFlags & kCapsLockOn) ? kCapsLock : 0);
   bool found = false;
   if (extended) {
-    const uint8_t key = makeCode == kScanEnter ? kKeypadEnter : makeCode == 0x35 ? kKeypadSlash
-                                                                                 : makeCode;
+    const uint8_t key = makeCode == kScanEnter ? kKeypadEnter
+                        : makeCode == 0x35     ? kKeypadSlash
+                                               : makeCode;
     found = SpecialKeyEvent(key, modifiers, event);
   } else if (makeCode >= kScanHome && makeCode <= kScanDelete && makeCode != kScanKeypadMinus &&
              makeCode != kScanKeypadPlus) {

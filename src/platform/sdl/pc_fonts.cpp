@@ -63,8 +63,7 @@ bool LoadPcFontFile(const std::string& path, int cellWidth, int cellHeight, Bitm
   int drawn = 0;
   for (int code = 0; code < 256; ++code) {
     const FT_UInt index = FT_Get_Char_Index(face.get(), Cp437ToUnicode(static_cast<uint8_t>(code)));
-    if (index == 0 ||
-        FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+    if (index == 0 || FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
       continue;  // a blank
     }
     const FT_GlyphSlot glyph = face->glyph;
@@ -84,7 +83,8 @@ bool LoadPcFontFile(const std::string& path, int cellWidth, int cellHeight, Bitm
           bits = static_cast<uint16_t>(bits | (0x8000u >> x));
         }
       }
-      font.SetRow(static_cast<uint8_t>(code), y, static_cast<uint16_t>(font.Row(static_cast<uint8_t>(code), y) | bits));
+      font.SetRow(static_cast<uint8_t>(code), y,
+                  static_cast<uint16_t>(font.Row(static_cast<uint8_t>(code), y) | bits));
     }
   }
   if (drawn < 200) {
@@ -99,8 +99,7 @@ bool LoadPcFonts(const std::vector<std::string>& folders, FontSet& fonts, std::s
     if (!IsFile(folder + "/" + kPcFontFiles[0].name)) continue;
     for (const PcFontFile& file : kPcFontFiles) {
       BitmapFont font(file.cellWidth, file.cellHeight);
-      if (!LoadPcFontFile(folder + "/" + file.name, file.cellWidth, file.cellHeight, font,
-                          error)) {
+      if (!LoadPcFontFile(folder + "/" + file.name, file.cellWidth, file.cellHeight, font, error)) {
         return false;
       }
       fonts.Add(std::move(font));

@@ -52,8 +52,8 @@ bool EncodePng(const RasterFrame& frame, std::vector<uint8_t>& bytes, std::strin
     for (size_t x = 0; x < width; ++x) {
       const uint32_t pixel = frame.pixels[y * width + x];
       if (palette) {
-        const auto index = static_cast<uint8_t>(
-            std::find(colours.begin(), colours.end(), pixel) - colours.begin());
+        const auto index = static_cast<uint8_t>(std::find(colours.begin(), colours.end(), pixel) -
+                                                colours.begin());
         row[x / 2] = static_cast<uint8_t>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
       } else {
         row[3 * x] = static_cast<uint8_t>(pixel >> 16);

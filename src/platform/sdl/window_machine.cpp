@@ -69,9 +69,8 @@ std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, 
   }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  machine->window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kWindowWidth, kWindowHeight, flags);
+  machine->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, flags);
   if (machine->window_ == nullptr) {
     error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
     return nullptr;
@@ -111,10 +110,10 @@ void WindowMachine::Notice(std::string_view text) {
 
 void WindowMachine::DrawNotice(RasterFrame& frame) const {
   // On the last text row, black on grey, over whatever is there.
-  const CellSize cell = display_.graphicsMode() == GraphicsMode::kNone
-                            ? TextCellSize(display_.adapter())
-                            : CellSize{display_.geometry().cellWidth,
-                                       display_.geometry().cellHeight};
+  const CellSize cell =
+      display_.graphicsMode() == GraphicsMode::kNone
+          ? TextCellSize(display_.adapter())
+          : CellSize{display_.geometry().cellWidth, display_.geometry().cellHeight};
   const BitmapFont* font = options_.fonts->Find(cell.width, cell.height);
   const int top = frame.height - cell.height;
   for (int column = 0; column < Display::kColumns; ++column) {
@@ -196,8 +195,7 @@ void WindowMachine::WriteNumberedScreenshot() {
   }
 }
 
-void WindowMachine::AddMouse(MouseEvent::Action action, uint8_t button, int windowX,
-                             int windowY) {
+void WindowMachine::AddMouse(MouseEvent::Action action, uint8_t button, int windowX, int windowY) {
   int px = 0;
   int py = 0;
   renderer_->ToPicture(windowX, windowY, px, py);
@@ -238,8 +236,8 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
       PcKey key;
       KeyEvent pc;
       if (PcKeyOf(event.key.keysym.scancode, key) &&
-          KeyForMakeCode(key.makeCode, key.extended, released,
-                         ShiftFlagsOf(event.key.keysym.mod), pc)) {
+          KeyForMakeCode(key.makeCode, key.extended, released, ShiftFlagsOf(event.key.keysym.mod),
+                         pc)) {
         events_.push_back(pc);
       }
       break;

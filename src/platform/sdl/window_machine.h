@@ -41,7 +41,7 @@ class WindowMachine final : public Machine {
  public:
   struct Options {
     EmulatedAdapter adapter = EmulatedAdapter::kVga;
-    bool herculesDriver = true;  // --adapter=hercules-nodriver: false
+    bool herculesDriver = true;      // --adapter=hercules-nodriver: false
     const FontSet* fonts = nullptr;  // every cell size of the PC fonts; must outlive the machine
     ScreenshotOptions screenshot;
     std::string title = "Vocamire";

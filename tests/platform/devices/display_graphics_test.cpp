@@ -59,9 +59,9 @@ TEST(DisplayGraphicsTest, TheModesHaveTheirGeometry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    Display display(c.mode == GraphicsMode::kHercules ? EmulatedAdapter::kHercules
-                                                      : EmulatedAdapter::kVga,
-                    {true, true});
+    Display display(
+        c.mode == GraphicsMode::kHercules ? EmulatedAdapter::kHercules : EmulatedAdapter::kVga,
+        {true, true});
     ASSERT_TRUE(display.SetGraphicsMode(c.mode));
     const GraphicsGeometry& g = display.geometry();
     EXPECT_EQ(g.width, c.geometry.width);

@@ -94,9 +94,9 @@ TEST(ScreenRasterTest, MonochromeAttributesAsTheMdaShowsThem) {
     bool underline;
   };
   const Case cases[] = {
-      {0x07, Colour(7), Colour(0), false},  {0x0F, Colour(15), Colour(0), false},
-      {0x70, Colour(0), Colour(7), false},  {0x01, Colour(7), Colour(0), true},
-      {0x00, Colour(0), Colour(0), false},  {0x1F, Colour(15), Colour(0), false},
+      {0x07, Colour(7), Colour(0), false}, {0x0F, Colour(15), Colour(0), false},
+      {0x70, Colour(0), Colour(7), false}, {0x01, Colour(7), Colour(0), true},
+      {0x00, Colour(0), Colour(0), false}, {0x1F, Colour(15), Colour(0), false},
   };
   const FontSet fonts = MarkedFonts();
   for (const Case& c : cases) {
@@ -210,7 +210,7 @@ TEST(ScreenRasterTest, TheGraphicsPointerIsDrawnAtItsHotSpotAndNotIntoThePixels)
   EXPECT_EQ(frame.At(100, 99), Colour(1));    // above it, the line as it is
   EXPECT_EQ(frame.At(116, 100), Colour(0));   // right of the 16 columns
   EXPECT_EQ(display.ReadPixel(101, 102), 0);  // the pointer is not in the pixels
-  mouse.SetGraphicsPointer({8, 7, 7});  // the hourglass, centred
+  mouse.SetGraphicsPointer({8, 7, 7});        // the hourglass, centred
   RasterizeDisplay(display, &mouse, nullptr, {}, frame);
   EXPECT_EQ(frame.At(93, 93), Colour(0));   // its top left corner
   EXPECT_EQ(frame.At(95, 94), Colour(15));  // its glass

@@ -37,8 +37,7 @@ std::unique_ptr<WindowMachine> Open(EmulatedAdapter adapter = EmulatedAdapter::k
   options.hidden = true;
   if (!screenshot.empty()) options.screenshot = {screenshot, nullptr, &EncodePng};
   std::string error;
-  std::unique_ptr<WindowMachine> machine =
-      WindowMachine::Create(audio, options, nullptr, error);
+  std::unique_ptr<WindowMachine> machine = WindowMachine::Create(audio, options, nullptr, error);
   EXPECT_TRUE(machine) << error;
   return machine;
 }
@@ -147,8 +146,7 @@ TEST(WindowMachineTest, ClosingTheWindowIsAnInterruption) {
 TEST(WindowMachineTest, WaitsWriteTheScreenshotAndPrintScreenANumberedOne) {
   testing::TempDir dir;
   const std::filesystem::path shot = dir.path() / "screen.png";
-  std::unique_ptr<WindowMachine> machine =
-      Open(EmulatedAdapter::kVga, shot.string());
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kVga, shot.string());
   ASSERT_TRUE(machine);
   machine->keyboard().WaitForHostEvent(machine->clock(), 1'000'000);
   EXPECT_TRUE(std::filesystem::exists(shot));

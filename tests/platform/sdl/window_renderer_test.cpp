@@ -39,8 +39,9 @@ RasterFrame Picture() {
   RasterFrame frame{720, 400, std::vector<uint32_t>(720 * 400)};
   for (int y = 0; y < 400; ++y) {
     for (int x = 0; x < 720; ++x) {
-      frame.pixels[static_cast<size_t>(y) * 720 + x] =
-          x < 9 && y < 16 ? 0xFFFFFF : x < 360 ? 0xAA0000 : 0x0000AA;
+      frame.pixels[static_cast<size_t>(y) * 720 + x] = x < 9 && y < 16 ? 0xFFFFFF
+                                                       : x < 360       ? 0xAA0000
+                                                                       : 0x0000AA;
     }
   }
   return frame;
@@ -68,7 +69,7 @@ TEST(WindowRendererTest, AWiderWindowGetsBarsAndPositionsMapIntoThePicture) {
   EXPECT_EQ(area.x, 120);
   EXPECT_EQ(area.w, 960);
   EXPECT_EQ(area.h, 720);
-  EXPECT_EQ(window.Pixel(60, 360), 0u);    // the bar
+  EXPECT_EQ(window.Pixel(60, 360), 0u);  // the bar
   EXPECT_EQ(window.Pixel(1150, 360), 0u);
   EXPECT_EQ(window.Pixel(125, 13), 0xFFFFFFu);
   int x = -1;
