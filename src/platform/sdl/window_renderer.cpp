@@ -8,6 +8,8 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(SDL_Window* window, bool 
                                                        std::string& error) {
   std::unique_ptr<WindowRenderer> renderer(new WindowRenderer());
   renderer->window_ = window;
+  // The software renderer draws into the window's own surface, never through OpenGL.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 flags =
       SDL_RENDERER_TARGETTEXTURE | (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
   renderer->renderer_ = SDL_CreateRenderer(window, -1, flags);
