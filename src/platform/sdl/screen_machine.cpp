@@ -43,7 +43,8 @@ std::unique_ptr<Machine> CreateScreenMachine(const AudioOptions& audio,
   std::string windowProblem;
   if (screen.window) {
     if (fonts == nullptr) {
-      windowProblem = "No window: " + fontError + ".";
+      // One line of the terminal: the whole reason is for --screenshot's error.
+      windowProblem = "No window: the PC fonts are missing (install the Debian package fonts-pc).";
     } else {
       WindowMachine::Options options;
       options.adapter = screen.adapter;

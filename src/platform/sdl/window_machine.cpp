@@ -64,7 +64,7 @@ std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, 
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
