@@ -28,6 +28,41 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// What libpng writes: kept out of the function that calls setjmp, whose locals a longjmp
+// may leave clobbered.
+struct Image {
+  png_uint_32 width;
+  png_uint_32 height;
+  bool palette;
+  png_bytep* rows;
+  png_color* entries;
+  int entryCount;
+};
+
+bool Write(const Image& image, Output& output) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnError, OnWarning);
+  if (png == nullptr) {
+    *output.error = "out of memory";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    if (output.error->empty()) *output.error = "out of memory";
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &output, WriteBytes, Flush);
+  png_set_IHDR(png, info, image.width, image.height, image.palette ? 4 : 8,
+               image.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (image.palette) png_set_PLTE(png, info, image.entries, image.entryCount);
+  png_set_compression_level(png, 9);
+  png_set_rows(png, info, image.rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 bool EncodePng(const RasterFrame& frame, std::vector<uint8_t>& bytes, std::string& error) {
@@ -63,14 +98,6 @@ bool EncodePng(const RasterFrame& frame, std::vector<uint8_t>& bytes, std::strin
     }
   }
 
-  std::vector<uint8_t> out;
-  Output output{&out, &error};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnError, OnWarning);
-  if (png == nullptr) {
-    error = "out of memory";
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> rowPointers(static_cast<size_t>(frame.height));
   for (size_t y = 0; y < rowPointers.size(); ++y) rowPointers[y] = rows.data() + y * stride;
   std::vector<png_color> entries;
@@ -78,21 +105,15 @@ bool EncodePng(const RasterFrame& frame, std::vector<uint8_t>& bytes, std::strin
     entries.push_back({static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
                        static_cast<png_byte>(colour)});
   }
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    if (error.empty()) error = "out of memory";
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &output, WriteBytes, Flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), palette ? 4 : 8,
-               palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (palette) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-  png_set_compression_level(png, 9);
-  png_set_rows(png, info, rowPointers.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
+  std::vector<uint8_t> out;
+  Output output{&out, &error};
+  const Image image{static_cast<png_uint_32>(frame.width),
+                    static_cast<png_uint_32>(frame.height),
+                    palette,
+                    rowPointers.data(),
+                    entries.data(),
+                    static_cast<int>(entries.size())};
+  if (!Write(image, output)) return false;
   bytes = std::move(out);
   return true;
 }
