@@ -41,7 +41,7 @@ struct GraphGeometry {
 // Text mode, and the automatic editor always: 78 columns at screen columns 2 to 79.
 inline constexpr GraphGeometry kTextGeometry{};
 // A graphics mode with character cells of cellW x cellH pixels.
-constexpr GraphGeometry GraphicsGeometry(int cellW, int cellH) {
+constexpr GraphGeometry PixelGraphGeometry(int cellW, int cellH) {
   return GraphGeometry{78 * cellW, cellW, true, 0, 8 * cellH, 3};
 }
 

@@ -34,6 +34,7 @@ bool ScriptedKeySource::Next(InputEvent& event) {
 }
 
 void ScriptedKeySource::WaitNs(Clock& clock, int64_t timeoutNs) {
+  if (waitHook_) waitHook_();
   if (!events_.empty()) timeoutNs = std::min(timeoutNs, events_.front().atNs - clock.NowNs());
   clock.SleepNs(timeoutNs);
 }
@@ -45,9 +46,21 @@ HeadlessMachine::HeadlessMachine(Options options)
       keys_(clock_),
       keyboard_(keys_),
       files_(std::move(options.files)),
-      display_(options.adapter),
+      display_(options.adapter, options.graphics),
       mouse_(keyboard_, options.mousePresent),
-      sink_(std::move(options.sink)) {
+      sink_(std::move(options.sink)),
+      screenshots_([&] {
+        ScreenshotOptions screenshot = std::move(options.screenshot);
+        if (screenshot.fonts == nullptr) screenshot.fonts = options.fonts;
+        return screenshot;
+      }()) {
+  display_.SetFonts(options.fonts);
+  if (screenshots_.enabled()) {
+    keys_.SetWaitHook([this] {
+      std::string error;
+      if (!screenshots_.Take(display_, &mouse_, error)) Notice(error);
+    });
+  }
   if (!files_) files_ = std::make_unique<HostDosFileSystem>(RootDriveOnly());
   for (int port = 1; port <= Digitizer::kPorts; ++port) {
     digitizer_.Bind(port, std::make_unique<IdleDigitizerPort>(clock_));
@@ -69,6 +82,21 @@ void HeadlessMachine::PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCod
 void HeadlessMachine::PressMouseAt(int64_t atNs, int row, int column, uint8_t button) {
   scriptedButtons_ |= button;
   keys_.Add(atNs, MouseEvent{MouseEvent::Action::kPress, button, scriptedButtons_, column, row});
+}
+
+void HeadlessMachine::ClickMousePixelsAt(int64_t atNs, int x, int y, uint8_t button,
+                                         int64_t holdNs) {
+  MouseEvent event{MouseEvent::Action::kPress,
+                   button,
+                   static_cast<uint8_t>(scriptedButtons_ | button),
+                   x / 8 + 1,
+                   y / 8 + 1,
+                   x,
+                   y};
+  keys_.Add(atNs, event);
+  event.action = MouseEvent::Action::kRelease;
+  event.buttons = scriptedButtons_;
+  keys_.Add(atNs + holdNs, event);
 }
 
 void HeadlessMachine::ReleaseMouseAt(int64_t atNs, int row, int column, uint8_t button) {

@@ -17,6 +17,7 @@
 #include "platform/digitizer.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "platform/screenshot.h"
 
 namespace vocamire {
 
@@ -32,8 +33,10 @@ class ScriptedKeySource final : public KeySource {
   // screen): done when the program next looks for input at or after atNs.
   void AddAction(int64_t atNs, std::function<void()> action);
   bool Next(InputEvent& event) override;
-  // Time passes on clock up to the next event's instant, or the whole timeout.
+  // Time passes on clock up to the next event's instant, or the whole timeout. The wait hook
+  // runs first: the program waits for input there.
   void WaitNs(Clock& clock, int64_t timeoutNs) override;
+  void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
   size_t pending() const { return events_.size(); }
 
  private:
@@ -46,6 +49,7 @@ class ScriptedKeySource final : public KeySource {
 
   Clock& clock_;
   std::deque<Scripted> events_;
+  std::function<void()> waitHook_;
 };
 
 // The machine of tests and scripted runs, a pure twin of the real ones: a virtual clock that
@@ -62,7 +66,14 @@ class HeadlessMachine final : public Machine {
     std::unique_ptr<DosFileSystem> files;  // default: the host's files, drive C: only
     std::unique_ptr<AudioSink> sink;       // default: a MemoryAudioSink
     EmulatedAdapter adapter = EmulatedAdapter::kVga;
+    // The graphics modes, as the window has them; off by default, as in a terminal.
+    GraphicsSupport graphics;
     bool mousePresent = true;
+    // The glyphs the display draws with (the graphics modes' characters, screenshots); they
+    // must outlive the machine. nullptr: cells show their background.
+    const FontSet* fonts = nullptr;
+    // Screenshots each time the program waits for input (their fonts default to the above).
+    ScreenshotOptions screenshot;
   };
 
   HeadlessMachine();
@@ -89,6 +100,10 @@ class HeadlessMachine final : public Machine {
   void DragMouseAt(int64_t atNs, int row, int column);  // with the buttons held (a move if none)
   void ClickMouseAt(int64_t atNs, int row, int column, uint8_t button = kMouseLeft,
                     int64_t holdNs = 100'000'000);
+  // A click at a pixel of the mouse driver's screen (a graphics mode's pixels), as the window
+  // reports it.
+  void ClickMousePixelsAt(int64_t atNs, int x, int y, uint8_t button = kMouseLeft,
+                          int64_t holdNs = 100'000'000);
 
   // The display read back. Rows and columns are 1-based; every byte is shown as its code page
   // 437 glyph in UTF-8 (0x00 and 0x20 as a blank).
@@ -137,6 +152,7 @@ class HeadlessMachine final : public Machine {
   std::vector<Speaker::ToneSpan> tones_;
   std::vector<std::string> notices_;
   std::vector<std::string> captures_;
+  ScreenshotTaker screenshots_;
 };
 
 }  // namespace vocamire

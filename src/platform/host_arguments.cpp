@@ -29,4 +29,56 @@ HostArgument TakeHostArgument(std::string_view argument, AudioOptions& options,
   return HostArgument::kNotHost;
 }
 
+const char* const kScreenArgumentsHelp =
+    "  --window           show the screen in a window of its own instead of the terminal\n"
+    "  --adapter=NAME     the display adapter: vga (the default), ega, cga, mda, hercules,\n"
+    "                     or hercules-nodriver (without its resident graphics driver)\n"
+    "  --screenshot=FILE.png  write the screen to FILE.png each time input is awaited\n";
+
+HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& screen,
+                                std::string& error) {
+  constexpr std::string_view kAdapter = "--adapter=";
+  constexpr std::string_view kScreenshot = "--screenshot=";
+  if (argument == "--window") {
+    screen.window = true;
+    return HostArgument::kTaken;
+  }
+  if (argument.starts_with(kAdapter)) {
+    struct Name {
+      std::string_view name;
+      EmulatedAdapter adapter;
+      bool herculesDriver;
+    };
+    constexpr Name kNames[] = {{"vga", EmulatedAdapter::kVga, true},
+                               {"ega", EmulatedAdapter::kEga, true},
+                               {"cga", EmulatedAdapter::kCga, true},
+                               {"mda", EmulatedAdapter::kMda, true},
+                               {"hercules", EmulatedAdapter::kHercules, true},
+                               {"hercules-nodriver", EmulatedAdapter::kHercules, false}};
+    const std::string_view value = argument.substr(kAdapter.size());
+    for (const Name& name : kNames) {
+      if (name.name != value) continue;
+      screen.adapter = name.adapter;
+      screen.herculesDriver = name.herculesDriver;
+      return HostArgument::kTaken;
+    }
+    error = "unknown adapter '" + std::string(value) +
+            "' (use vga, ega, cga, mda, hercules or hercules-nodriver)";
+    return HostArgument::kInvalid;
+  }
+  if (argument.starts_with(kScreenshot)) {
+    screen.screenshotPath = std::string(argument.substr(kScreenshot.size()));
+    if (screen.screenshotPath.empty()) {
+      error = "--screenshot needs a file name, as in --screenshot=screen.png";
+      return HostArgument::kInvalid;
+    }
+    return HostArgument::kTaken;
+  }
+  if (argument == "--adapter" || argument == "--screenshot") {
+    error = std::string(argument) + " needs a value, as in " + std::string(argument) + "=...";
+    return HostArgument::kInvalid;
+  }
+  return HostArgument::kNotHost;
+}
+
 }  // namespace vocamire

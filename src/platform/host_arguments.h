@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/audio_options.h"
+#include "platform/devices/display.h"
 
 namespace vocamire {
 
@@ -19,5 +20,20 @@ HostArgument TakeHostArgument(std::string_view argument, AudioOptions& options, 
 
 // Lines for a program's --help describing the options above.
 extern const char* const kHostArgumentsHelp;
+
+// The options the host adds to every program with a screen: --window (an SDL window instead
+// of the terminal), --adapter=mda|hercules|hercules-nodriver|cga|ega|vga (the display adapter
+// the machine emulates; hercules-nodriver is the Hercules card without its resident graphics
+// driver) and --screenshot=FILE.png (the screen written to FILE.png each time the program
+// waits for input).
+struct ScreenArguments {
+  bool window = false;
+  EmulatedAdapter adapter = EmulatedAdapter::kVga;
+  bool herculesDriver = true;
+  std::string screenshotPath;
+};
+HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& screen,
+                                std::string& error);
+extern const char* const kScreenArgumentsHelp;
 
 }  // namespace vocamire

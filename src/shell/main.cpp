@@ -10,19 +10,22 @@
 #include "library/shipped_library.h"
 #include "library/sound_library.h"
 #include "platform/host/config_location.h"
+#include "platform/host/host_dos_file_system.h"
 #include "platform/host/terminal.h"
-#include "platform/host/terminal_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/machine.h"
 #include "platform/path_split.h"
+#include "platform/sdl/screen_machine.h"
 #include "platform/sdl/sdl_audio_capture.h"
-#include "platform/sdl/sdl_audio_sink.h"
 #include "shell/digitizer_sources.h"
 #include "shell/workbench.h"
 #include "version.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: parlora [FILE] [--mono] [--audio=...] [--volume=PERCENT]\n";
+constexpr const char* kUsage =
+    "Usage: parlora [FILE] [--mono] [--window] [--adapter=NAME] [--screenshot=FILE.png]\n"
+    "               [--audio=...] [--volume=PERCENT]\n";
 
 void PrintHelp() {
   std::printf(
@@ -35,13 +38,14 @@ void PrintHelp() {
       "Options:\n"
       "  --mono             monochrome colours (also /MONO, as on the PC)\n"
       "%s"
+      "%s"
       "  --help             show this text\n"
       "  --version          show the version\n"
       "\n"
       "The digitizer on serial port N (Configure, Port Number) is /dev/ttyS<N-1>; the\n"
       "environment variable VOCAMIRE_COM<N> rebinds it: a device path, audio (the default\n"
       "microphone), audio:NAME, or wav:FILE.\n",
-      kUsage, vocamire::kHostArgumentsHelp);
+      kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 
 }  // namespace
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parlora: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  ScreenArguments screen;
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -69,7 +74,9 @@ int main(int argc, char** argv) {
       tail += " /MONO";
       continue;
     }
-    switch (TakeHostArgument(arg, options, error)) {
+    HostArgument taken = TakeScreenArgument(arg, screen, error);
+    if (taken == HostArgument::kNotHost) taken = TakeHostArgument(arg, options, error);
+    switch (taken) {
       case HostArgument::kTaken:
         continue;
       case HostArgument::kInvalid:
@@ -86,8 +93,7 @@ int main(int argc, char** argv) {
   }
 
   InterruptFlag::Enable();
-  std::unique_ptr<TerminalMachine> machine =
-      TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error);
+  std::unique_ptr<Machine> machine = CreateScreenMachine(options, screen, "Parlora", error);
   if (!machine) {
     std::fprintf(stderr, "parlora: %s\n", error.c_str());
     return 1;
@@ -122,8 +128,12 @@ int main(int argc, char** argv) {
     FileExists(machine->files(), places.front(), beside);
     FileExists(machine->files(), places.back(), shared);
     const bool installed = beside != kStatusOk && shared == kStatusOk;
-    workbench.SetConfigPath(
-        ConfigFileLocation(machine->files(), Workbench::ConfigPathBeside(programPath), installed));
+    // Every real machine keeps its files on the host; only there is a user's folder to offer.
+    const std::string configBeside = Workbench::ConfigPathBeside(programPath);
+    auto* hostFiles = dynamic_cast<HostDosFileSystem*>(&machine->files());
+    workbench.SetConfigPath(hostFiles != nullptr
+                                ? ConfigFileLocation(*hostFiles, configBeside, installed)
+                                : configBeside);
     exitCode = workbench.Run(tail);
   }
   machine.reset();  // the terminal is the user's again before anything is printed

@@ -66,6 +66,9 @@ void CallVideoBios(Display& display, VideoRegisters& registers, Status& status) 
       registers.bh = 0;
       break;
     }
+    case 0xEF:
+      if (display.HasGraphicsMode(GraphicsMode::kHercules)) registers.dh = registers.dl = 0;
+      break;
     default:
       break;
   }

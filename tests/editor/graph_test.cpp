@@ -65,7 +65,7 @@ TEST(GraphTest, TheHeightDivisorsOfTextAndGraphicsModes) {
               text[static_cast<size_t>(z - 1)]);
   }
   const std::vector<uint32_t> hercules = {1170, 2341, 3511, 4681, 5851, 7022, 8192, 9362};
-  const GraphGeometry herculesGeometry = GraphicsGeometry(9, 14);
+  const GraphGeometry herculesGeometry = PixelGraphGeometry(9, 14);
   EXPECT_EQ(herculesGeometry.ncols, 702);
   EXPECT_EQ(herculesGeometry.heightBase, 112);
   for (int z = 1; z <= 8; ++z) {

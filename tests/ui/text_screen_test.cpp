@@ -373,8 +373,8 @@ TEST(TextScreenTest, QueryAdapterReportsTheEmulatedAdapter) {
   };
   const Case cases[] = {
       {EmulatedAdapter::kMda, 0x02, 0, 7},   {EmulatedAdapter::kHercules, 0x42, 0, 7},
-      {EmulatedAdapter::kCga, 0x81, 0, 3},   {EmulatedAdapter::kEga, 0x85, 256, 3},
-      {EmulatedAdapter::kVga, 0x91, 256, 3},
+      {EmulatedAdapter::kCga, 0x81, 0, 3},   {EmulatedAdapter::kEga, 0x84, 256, 3},
+      {EmulatedAdapter::kVga, 0x90, 256, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter));

@@ -9,6 +9,10 @@ inline constexpr uint8_t kRightShiftHeld = 0x01;
 inline constexpr uint8_t kLeftShiftHeld = 0x02;
 inline constexpr uint8_t kCtrlHeld = 0x04;
 inline constexpr uint8_t kAltHeld = 0x08;
+// The lock states, where a host reports them with a key (the window).
+inline constexpr uint8_t kScrollLockOn = 0x10;
+inline constexpr uint8_t kNumLockOn = 0x20;
+inline constexpr uint8_t kCapsLockOn = 0x40;
 
 // One keyboard event as the PC would see it: the scan code and the character the BIOS keyboard
 // service gives for the key with the modifiers held (0 for keys without one; Ctrl+Left is 0x73,
@@ -56,6 +60,11 @@ struct MouseEvent {
   uint8_t buttons = 0;  // the buttons held once the action is done
   int column = 1;
   int row = 1;
+  // Where the host knows the pointer finer than by cells (the window): the position in the
+  // mouse driver's pixels of the mode shown (640 x 200 for the text screen, the mode's own
+  // pixels in a graphics mode); -1 when it does not.
+  int x = -1;
+  int y = -1;
   bool operator==(const MouseEvent&) const = default;
 };
 

@@ -23,7 +23,9 @@ bool Keyboard::FileAside(const InputEvent& event) {
 
 namespace {
 
-constexpr uint16_t kModifierBits = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld | kAltHeld;
+// A host that reports no lock states leaves them off.
+constexpr uint16_t kModifierBits = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld | kAltHeld |
+                                   kScrollLockOn | kNumLockOn | kCapsLockOn;
 constexpr uint16_t kInsertLock = 0x80;
 constexpr uint8_t kScanInsert = 0x52;
 

@@ -34,8 +34,11 @@ void Mouse::Apply(const MouseEvent& event) {
   if (!present_) return;
   // No host screen is wider than this; the bound keeps the arithmetic in range.
   constexpr int kMaxCells = 4096;
-  const int hostX = (std::clamp(event.column, 1, kMaxCells) - 1) * 8;
-  const int hostY = (std::clamp(event.row, 1, kMaxCells) - 1) * 8;
+  const bool pixels = event.x >= 0 && event.y >= 0;
+  const int hostX =
+      pixels ? std::min(event.x, kMaxCells * 8) : (std::clamp(event.column, 1, kMaxCells) - 1) * 8;
+  const int hostY =
+      pixels ? std::min(event.y, kMaxCells * 8) : (std::clamp(event.row, 1, kMaxCells) - 1) * 8;
   if (seenHost_) {
     motionX_ += int64_t{hostX - hostX_} * mickeysX_;
     motionY_ += int64_t{hostY - hostY_} * mickeysY_;
@@ -64,11 +67,12 @@ void Mouse::Reset() {
   clicked_ = 0;
   shown_ = false;
   minX_ = 0;
-  maxX_ = kScreenWidth - 1;
+  maxX_ = screenWidth_ - 1;
   minY_ = 0;
-  maxY_ = kScreenHeight - 1;
-  x_ = 320;
-  y_ = 96;
+  maxY_ = screenHeight_ - 1;
+  // The centre, on a whole text cell of the text screen: 320, 96.
+  x_ = screenWidth_ / 2;
+  y_ = screenHeight_ / 2 / 8 * 8;
   for (ButtonCount& count : presses_) count = {};
   for (ButtonCount& count : releases_) count = {};
   motionX_ = 0;
@@ -79,6 +83,13 @@ void Mouse::Reset() {
   textPointer_ = {};
   graphicsPointer_ = {};
   displayPage_ = 0;
+}
+
+void Mouse::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+  SetHorizontalLimits(0, screenWidth_ - 1);
+  SetVerticalLimits(0, screenHeight_ - 1);
 }
 
 void Mouse::SetPosition(int x, int y) {

@@ -22,6 +22,13 @@ class Mouse {
   static constexpr int kScreenWidth = 640;
   static constexpr int kScreenHeight = 200;
 
+  // The screen the driver's pixels cover: the text screen's by default, a graphics mode's own
+  // once the display is in it (as the driver learns of a mode switch). The limits become the
+  // whole screen and the pointer moves inside.
+  void SetScreenSize(int width, int height);
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
   // present: a host that has a pointer (a terminal with mouse reporting, a window); without
   // one every query reads no buttons, as with no driver.
   Mouse(Keyboard& keyboard, bool present);
@@ -122,6 +129,8 @@ class Mouse {
   uint8_t clicked_ = 0;  // pressed and released within the last update
   int x_ = 320;
   int y_ = 96;
+  int screenWidth_ = kScreenWidth;
+  int screenHeight_ = kScreenHeight;
   int minX_ = 0;
   int maxX_ = kScreenWidth - 1;
   int minY_ = 0;

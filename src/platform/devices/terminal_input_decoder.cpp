@@ -549,6 +549,47 @@ bool KeyForAscii(uint8_t ascii, KeyEvent& event) {
   return ascii < 0x80 && ByteKey(ascii, 0, event);
 }
 
+bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shiftFlags,
+                    KeyEvent& event) {
+  if (released || IsShiftKey(makeCode)) {
+    event = KeyEvent{makeCode, 0, released, shiftFlags};
+    return true;
+  }
+  const bool shift = (shiftFlags & (kLeftShiftHeld | kRightShiftHeld)) != 0;
+  const int modifiers = (shift ? kShift : 0) | ((shiftFlags & kCtrlHeld) ? kCtrl : 0) |
+                        ((shiftFlags & kAltHeld) ? kAlt : 0) |
+                        ((shiftFlags & kCapsLockOn) ? kCapsLock : 0);
+  bool found = false;
+  if (extended) {
+    const uint8_t key = makeCode == kScanEnter ? kKeypadEnter
+                        : makeCode == 0x35     ? kKeypadSlash
+                                               : makeCode;
+    found = SpecialKeyEvent(key, modifiers, event);
+  } else if (makeCode >= kScanHome && makeCode <= kScanDelete && makeCode != kScanKeypadMinus &&
+             makeCode != kScanKeypadPlus) {
+    // The keypad: digits while Num Lock is on and Shift is not held (or the reverse).
+    constexpr char kDigits[] = "789-456+1230.";
+    const bool digits = ((shiftFlags & kNumLockOn) != 0) != shift;
+    if (digits && (modifiers & (kCtrl | kAlt)) == 0) {
+      event = KeyEvent{makeCode, static_cast<uint8_t>(kDigits[makeCode - kScanHome]), false, 0};
+      found = true;
+    } else {
+      found = SpecialKeyEvent(makeCode, modifiers & ~kShift, event);
+    }
+  } else if (const AsciiKey* key = [&]() -> const AsciiKey* {
+               for (const AsciiKey& ascii : kAsciiKeys) {
+                 if (ascii.scanCode == makeCode) return &ascii;
+               }
+               return nullptr;
+             }()) {
+    found = TypingKeyEvent(*key, modifiers, 0, event);
+  } else {
+    found = SpecialKeyEvent(makeCode, modifiers, event);
+  }
+  if (found) event.shiftFlags = shiftFlags;
+  return found;
+}
+
 std::vector<InputEvent> TerminalInputDecoder::Feed(const std::string& bytes, int64_t nowNs) {
   const size_t waiting = pending_.size();
   pending_ += bytes;

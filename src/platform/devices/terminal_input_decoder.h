@@ -71,4 +71,13 @@ class TerminalInputDecoder {
 // layout). False for bytes no single key gives.
 bool KeyForAscii(uint8_t ascii, KeyEvent& event);
 
+// The key event the BIOS gives for a key of the PC keyboard (US layout) pressed or released
+// with the shift flags held (kLeftShiftHeld ... and the lock bits, which are kept in the
+// event): its set-1 make code, extended for the keys behind the 0xE0 prefix (the grey cursor
+// keys, keypad Enter and '/', the right Ctrl and Alt). Caps Lock turns letters, Num Lock
+// (inverted by Shift) makes the keypad type digits. False for a press the BIOS gives nothing
+// for (Ctrl+1).
+bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shiftFlags,
+                    KeyEvent& event);
+
 }  // namespace vocamire

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/devices/code_page_437.h"
+#include "platform/devices/text_attributes.h"
 
 namespace vocamire {
 
@@ -11,16 +12,6 @@ namespace {
 constexpr int kColumns = Display::kColumns;
 constexpr int kRows = Display::kRows;
 
-// The VGA's sixteen text colours, exactly as its default palette shows them.
-struct Rgb {
-  uint8_t r, g, b;
-};
-constexpr Rgb kVgaPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 // The ANSI colour number of each VGA colour (the two orders differ: VGA 1 is blue, ANSI 1 red).
 constexpr uint8_t kAnsiOfVga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -97,27 +88,7 @@ TerminalFrameWriter::TerminalFrameWriter(const TerminalCapabilities& capabilitie
     : capabilities_(capabilities), style_(style) {}
 
 TerminalFrameWriter::Pen TerminalFrameWriter::PenOf(uint8_t attribute, bool blinkShown) const {
-  Pen pen;
-  if (style_.monochrome) {
-    const int foreground = attribute & 0x07;
-    const int background = (attribute >> 4) & 0x07;
-    if (background == 7 && foreground == 0) {
-      pen = {0, 7, false};  // reverse
-    } else if (foreground == 0) {
-      pen = {0, 0, false};  // nothing shows
-    } else {
-      pen = {static_cast<uint8_t>((attribute & 0x08) ? 15 : 7), 0, foreground == 1};
-    }
-  } else {
-    pen.foreground = attribute & 0x0F;
-    pen.background = static_cast<uint8_t>(attribute >> 4);
-    if (style_.softwareBlink) pen.background &= 0x07;
-  }
-  if (style_.softwareBlink && (attribute & 0x80) && !blinkShown) {
-    pen.foreground = pen.background;
-    pen.underline = false;
-  }
-  return pen;
+  return PenOfAttribute(attribute, {style_.monochrome, style_.softwareBlink}, blinkShown);
 }
 
 size_t TerminalFrameWriter::GlyphBytes(uint8_t character) const {

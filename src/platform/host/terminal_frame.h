@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/devices/display.h"
+#include "platform/devices/text_attributes.h"
 #include "platform/host/terminal_capabilities.h"
 
 namespace vocamire {
@@ -51,12 +52,7 @@ class TerminalFrameWriter {
   void Invalidate() { valid_ = false; }
 
   // The colours and underline a cell is drawn with: palette indices 0 to 15.
-  struct Pen {
-    uint8_t foreground = 7;
-    uint8_t background = 0;
-    bool underline = false;
-    bool operator==(const Pen&) const = default;
-  };
+  using Pen = CellPen;
   Pen PenOf(uint8_t attribute, bool blinkShown) const;
 
  private:

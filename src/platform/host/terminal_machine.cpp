@@ -76,6 +76,11 @@ void TerminalMachine::Present() {
   lastPresentNs_ = clock_.NowNs();
 }
 
+void TerminalMachine::TakeScreenshot() {
+  std::string error;
+  if (!screenshots_.Take(display_, nullptr, error)) Notice(error);
+}
+
 void TerminalMachine::PresentWhenDue() {
   if (clock_.NowNs() - lastPresentNs_ >= kPresentEveryNs) Present();
 }
@@ -127,6 +132,7 @@ bool TerminalMachine::ScreenKeys::Next(InputEvent& event) {
 void TerminalMachine::ScreenKeys::WaitNs(Clock& clock, int64_t timeoutNs) {
   (void)clock;  // the terminal's wait keeps real time
   machine_.Present();
+  machine_.TakeScreenshot();
   machine_.keys_->WaitNs(machine_.clock_, machine_.UntilNextChange(timeoutNs));
 }
 

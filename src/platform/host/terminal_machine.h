@@ -17,6 +17,7 @@
 #include "platform/host/terminal_key_source.h"
 #include "platform/host/terminal_presenter.h"
 #include "platform/machine.h"
+#include "platform/screenshot.h"
 
 namespace vocamire {
 
@@ -41,6 +42,9 @@ class TerminalMachine final : public Machine {
     EmulatedAdapter adapter = EmulatedAdapter::kVga;
     // The blink bit blinks the character instead of brightening the background.
     bool blink = false;
+    // Screenshots each time the program waits for input (the terminal's own pointer is not
+    // part of them).
+    ScreenshotOptions screenshot;
   };
 
   // Show at least this often while a program draws without waiting.
@@ -92,7 +96,9 @@ class TerminalMachine final : public Machine {
     TerminalMachine& machine_;
   };
 
-  explicit TerminalMachine(const ScreenOptions& screen) : display_(screen.adapter) {}
+  explicit TerminalMachine(const ScreenOptions& screen)
+      : display_(screen.adapter), screenshots_(screen.screenshot) {}
+  void TakeScreenshot();
   void Sleep(int64_t durationNs);
   void PresentWhenDue();
   // Takes up the keyboard protocol the terminal answered with.
@@ -115,6 +121,7 @@ class TerminalMachine final : public Machine {
   Digitizer digitizer_;  // nothing bound: these programs do not record
   HostDosFileSystem files_;
   std::set<std::string> noticed_;
+  ScreenshotTaker screenshots_;
   // Last, so that they go first: the sink paces itself by the screen clock.
   std::unique_ptr<AudioSink> sink_;
   std::unique_ptr<Speaker> speaker_;

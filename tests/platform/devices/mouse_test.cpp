@@ -91,5 +91,27 @@ TEST(MouseTest, ResetPutsBackWhatAProgramAsked) {
   EXPECT_EQ(mouse.x(), 639);
 }
 
+TEST(MouseTest, PixelPositionsOfAGraphicsScreenComeThroughWhole) {
+  HeadlessMachine machine;
+  Mouse& mouse = machine.mouse();
+  mouse.SetScreenSize(640, 350);  // the EGA's mode
+  mouse.Reset();
+  EXPECT_EQ(mouse.x(), 320);
+  EXPECT_EQ(mouse.y(), 168);  // the centre, on a whole cell
+  machine.ClickMousePixelsAt(0, 637, 349);
+  mouse.Update();
+  EXPECT_EQ(mouse.x(), 637);
+  EXPECT_EQ(mouse.y(), 349);
+  EXPECT_EQ(mouse.TakePresses(kMouseLeft).y, 349);
+  // The limits are the screen's: past its edge the pointer stops there.
+  machine.ClickMousePixelsAt(0, 700, 500);
+  mouse.Update();
+  EXPECT_EQ(mouse.x(), 639);
+  EXPECT_EQ(mouse.y(), 349);
+  // Back on the text screen: the pointer moves inside again.
+  mouse.SetScreenSize(Mouse::kScreenWidth, Mouse::kScreenHeight);
+  EXPECT_EQ(mouse.y(), 199);
+}
+
 }  // namespace
 }  // namespace vocamire

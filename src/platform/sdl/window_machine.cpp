@@ -1,0 +1,300 @@
+#include "platform/sdl/window_machine.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/devices/bitmap_font.h"
+#include "platform/devices/terminal_input_decoder.h"
+#include "platform/host/terminal.h"
+#include "platform/sdl/private/quiet_stderr.h"
+#include "platform/sdl/scan_codes.h"
+
+namespace vocamire {
+
+namespace {
+
+constexpr int kWindowWidth = 960;  // 4:3, as the monitors were
+constexpr int kWindowHeight = 720;
+
+uint8_t ButtonOf(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return kMouseLeft;
+    case SDL_BUTTON_RIGHT:
+      return kMouseRight;
+    case SDL_BUTTON_MIDDLE:
+      return kMouseMiddle;
+    default:
+      return 0;
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+WindowMachine::WindowMachine(const Options& options)
+    : options_(options),
+      display_(options.adapter, GraphicsSupport{true, options.herculesDriver}),
+      screenshots_(options.screenshot) {}
+
+std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, Options options,
+                                                     AudioDeviceOpener openDevice,
+                                                     std::string& error) {
+  const CellSize cell = TextCellSize(options.adapter);
+  if (options.fonts == nullptr || options.fonts->Find(cell.width, cell.height) == nullptr) {
+    error = "the window has no PC font to draw with";
+    return nullptr;
+  }
+  if (options.screenshot.fonts == nullptr) options.screenshot.fonts = options.fonts;
+  std::unique_ptr<WindowMachine> machine(new WindowMachine(options));
+  QuietStderr quiet;  // the video back ends' own complaints while a display is looked for
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display to open the window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  machine->videoInitialised_ = true;
+  // Without a display SDL falls back to a window nobody sees: only when asked for (the tests).
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  machine->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, flags);
+  if (machine->window_ == nullptr) {
+    error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  machine->renderer_ = WindowRenderer::Create(machine->window_, options.hidden, error);
+  if (!machine->renderer_) {
+    error = "the window cannot be drawn in (" + error + ")";
+    return nullptr;
+  }
+  SDL_StopTextInput();  // keys are read by their places, as the PC's keyboard gives them
+  machine->display_.SetFonts(options.fonts);
+  machine->keyboard_ = std::make_unique<Keyboard>(machine->keys_);
+  machine->mouse_ = std::make_unique<Mouse>(*machine->keyboard_, true);
+  std::string notice;
+  machine->sink_ = OpenAudioSink(audio, machine->screenClock_, true, openDevice, notice, error);
+  if (!machine->sink_) return nullptr;
+  machine->speaker_ = std::make_unique<Speaker>(*machine->sink_, audio.volume());
+  if (!notice.empty()) machine->Notice(notice);
+  machine->Present();
+  return machine;
+}
+
+WindowMachine::~WindowMachine() {
+  speaker_.reset();
+  sink_.reset();
+  renderer_.reset();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowMachine::Notice(std::string_view text) {
+  if (!noticed_.emplace(text).second) return;  // each notice once
+  notice_ = std::string(text);
+  noticeEndNs_ = clock_.NowNs() + kNoticeShownNs;
+  Present();
+}
+
+void WindowMachine::DrawNotice(RasterFrame& frame) const {
+  // On the last text row, black on grey, over whatever is there.
+  const CellSize cell =
+      display_.graphicsMode() == GraphicsMode::kNone
+          ? TextCellSize(display_.adapter())
+          : CellSize{display_.geometry().cellWidth, display_.geometry().cellHeight};
+  const BitmapFont* font = options_.fonts->Find(cell.width, cell.height);
+  const int top = frame.height - cell.height;
+  for (int column = 0; column < Display::kColumns; ++column) {
+    const uint8_t character =
+        column < static_cast<int>(notice_.size()) ? static_cast<uint8_t>(notice_[column]) : ' ';
+    for (int y = 0; y < cell.height && top + y >= 0; ++y) {
+      for (int x = 0; x < cell.width && column * cell.width + x < frame.width; ++x) {
+        const bool on = font != nullptr && font->Pixel(character, x, y);
+        frame.pixels[static_cast<size_t>(top + y) * frame.width + column * cell.width + x] =
+            on ? 0x000000 : 0xAAAAAA;
+      }
+    }
+  }
+}
+
+bool WindowMachine::Present() {
+  const int64_t now = clock_.NowNs();
+  lastPresentNs_ = now;
+  display_.DrawWrittenCells();
+  const RasterPhase phase = RasterPhase::At(now);
+  const bool noticeShown = !notice_.empty() && now < noticeEndNs_;
+  RasterInputs(display_, mouse_.get(), phase, inputs_);
+  inputs_.push_back(noticeShown);
+  // The picture is drawn again only when what it shows changed (a blink, a write, the mouse).
+  if (inputs_ != shownInputs_) {
+    RasterizeDisplay(display_, mouse_.get(), options_.fonts, phase, frame_);
+    if (noticeShown) DrawNotice(frame_);
+    shownInputs_ = inputs_;
+  }
+  return renderer_->Show(frame_);
+}
+
+void WindowMachine::PresentWhenDue() {
+  if (clock_.NowNs() - lastPresentNs_ >= kPresentEveryNs) Present();
+}
+
+void WindowMachine::Sleep(int64_t durationNs) {
+  const int64_t end = clock_.NowNs() + durationNs;
+  // A short sleep is a step of a transition: shown with the others at the usual pace.
+  if (durationNs >= kPresentEveryNs) {
+    Present();
+  } else {
+    PresentWhenDue();
+  }
+  for (int64_t now = clock_.NowNs(); now < end; now = clock_.NowNs()) {
+    clock_.SleepNs(std::min(end - now, RasterPhase::UntilChangeNs(now)));
+    if (clock_.NowNs() < end) Present();
+  }
+  PumpSdl();
+}
+
+void WindowMachine::TakeScreenshot() {
+  std::string error;
+  if (!screenshots_.Take(display_, mouse_.get(), error)) Notice(error);
+}
+
+void WindowMachine::WriteNumberedScreenshot() {
+  std::string stem = "screenshot";
+  if (!options_.screenshot.path.empty()) {
+    stem = options_.screenshot.path;
+    if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
+  }
+  std::string path;
+  for (int n = 1; n < 10000 && (path.empty() || Exists(path)); ++n) {
+    path = stem + "-" + std::to_string(n) + ".png";
+  }
+  display_.DrawWrittenCells();
+  RasterFrame frame;
+  RasterizeDisplay(display_, mouse_.get(), options_.fonts, {}, frame);
+  ScanDoubleShortScreens(frame);
+  std::string error;
+  if (options_.screenshot.encode == nullptr) {
+    Notice("Print Screen needs --screenshot=FILE.png to know where to write");
+  } else if (WriteImageFile(path, frame, options_.screenshot.encode, error)) {
+    noticed_.erase("Screen written to " + path);
+    Notice("Screen written to " + path);
+  } else {
+    Notice(error);
+  }
+}
+
+void WindowMachine::AddMouse(MouseEvent::Action action, uint8_t button, int windowX, int windowY) {
+  int px = 0;
+  int py = 0;
+  renderer_->ToPicture(windowX, windowY, px, py);
+  MouseEvent event;
+  event.action = action;
+  event.button = button;
+  event.buttons = buttonsHeld_;
+  if (display_.graphicsMode() == GraphicsMode::kNone) {
+    // The driver's text screen: 640 x 200 pixels over the 80 x 25 cells.
+    const int width = std::max(frame_.width, 1);
+    const int height = std::max(frame_.height, 1);
+    event.x = px * Mouse::kScreenWidth / width;
+    event.y = py * Mouse::kScreenHeight / height;
+  } else {
+    event.x = px;
+    event.y = py;
+  }
+  event.column = event.x / 8 + 1;
+  event.row = event.y / 8 + 1;
+  events_.push_back(event);
+}
+
+void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      events_.push_back(InputEvent::Interrupt(SIGHUP));
+      break;
+    case SDL_WINDOWEVENT:
+      renderer_->Invalidate();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool released = event.type == SDL_KEYUP;
+      if (event.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
+        if (!released) WriteNumberedScreenshot();
+        break;
+      }
+      PcKey key;
+      KeyEvent pc;
+      if (PcKeyOf(event.key.keysym.scancode, key) &&
+          KeyForMakeCode(key.makeCode, key.extended, released, ShiftFlagsOf(event.key.keysym.mod),
+                         pc)) {
+        events_.push_back(pc);
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint8_t button = ButtonOf(event.button.button);
+      if (button == 0) break;
+      const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+      buttonsHeld_ = static_cast<uint8_t>(press ? buttonsHeld_ | button : buttonsHeld_ & ~button);
+      AddMouse(press ? MouseEvent::Action::kPress : MouseEvent::Action::kRelease, button,
+               event.button.x, event.button.y);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      AddMouse(buttonsHeld_ != 0 ? MouseEvent::Action::kDrag : MouseEvent::Action::kMove, 0,
+               event.motion.x, event.motion.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowMachine::PumpSdl() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) TakeSdlEvent(event);
+  // SIGINT, SIGTERM and SIGHUP reach the keyboard as an interruption, once.
+  if (!interruptDelivered_ && InterruptFlag::signal() != 0) {
+    interruptDelivered_ = true;
+    events_.push_back(InputEvent::Interrupt(InterruptFlag::signal()));
+  }
+}
+
+bool WindowMachine::WindowKeys::Next(InputEvent& event) {
+  machine_.PresentWhenDue();
+  if (machine_.events_.empty()) machine_.PumpSdl();
+  if (machine_.events_.empty()) return false;
+  event = machine_.events_.front();
+  machine_.events_.pop_front();
+  return true;
+}
+
+void WindowMachine::WindowKeys::WaitNs(Clock& clock, int64_t timeoutNs) {
+  (void)clock;  // the window's wait keeps real time
+  machine_.Present();
+  machine_.TakeScreenshot();
+  machine_.PumpSdl();
+  if (!machine_.events_.empty() || timeoutNs <= 0) return;
+  const int64_t now = machine_.clock_.NowNs();
+  int64_t waitNs = std::min(timeoutNs, RasterPhase::UntilChangeNs(now));
+  if (!machine_.notice_.empty() && machine_.noticeEndNs_ > now) {
+    waitNs = std::min(waitNs, machine_.noticeEndNs_ - now);
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>((waitNs + 999'999) / 1'000'000)) != 0) {
+    machine_.TakeSdlEvent(event);
+  }
+}
+
+}  // namespace vocamire
