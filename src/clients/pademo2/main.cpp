@@ -1,33 +1,38 @@
-// pademo2: the launch countdown, in the terminal.
+// pademo2: the launch countdown, in the terminal or a window.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "clients/pademo2/pademo2_program.h"
+#include "platform/devices/speaker.h"
 #include "platform/host/terminal.h"
-#include "platform/host/terminal_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/machine.h"
 #include "platform/path_split.h"
-#include "platform/sdl/sdl_audio_sink.h"
+#include "platform/sdl/screen_machine.h"
 #include "version.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: pademo2 [--audio=...] [--volume=PERCENT]\n";
+constexpr const char* kUsage =
+    "Usage: pademo2 [--window] [--adapter=NAME] [--screenshot=FILE.png] [--audio=...]\n"
+    "               [--volume=PERCENT]\n";
 
 void PrintHelp() {
   std::printf(
       "%s\n"
       "A rocket launch counted down on the speaker: the rocket on its pad, T minus five to\n"
-      "one, lift-off, and the climb, drawn in the terminal (80 x 25). The screens and the\n"
-      "speech come from the library PADEMO2.SLB in the current directory (or, for an\n"
-      "installed copy, its share folder). A key during the count or the climb ends it.\n"
+      "one, lift-off, and the climb, drawn in the terminal (80 x 25) or a window. The\n"
+      "screens and the speech come from the library PADEMO2.SLB in the current directory\n"
+      "(or, for an installed copy, its share folder). A key during the count or the climb\n"
+      "ends it.\n"
       "\n"
       "Options:\n"
       "%s"
+      "%s"
       "  --help             show this text\n"
       "  --version          show the version\n",
-      kUsage, vocamire::kHostArgumentsHelp);
+      kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 
 }  // namespace
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pademo2: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  ScreenArguments screen;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -50,7 +56,9 @@ int main(int argc, char** argv) {
       std::printf("pademo2 %s\n", VOCAMIRE_VERSION);
       return 0;
     }
-    switch (TakeHostArgument(arg, options, error)) {
+    HostArgument taken = TakeScreenArgument(arg, screen, error);
+    if (taken == HostArgument::kNotHost) taken = TakeHostArgument(arg, options, error);
+    switch (taken) {
       case HostArgument::kTaken:
         continue;
       case HostArgument::kInvalid:
@@ -64,8 +72,7 @@ int main(int argc, char** argv) {
   }
 
   InterruptFlag::Enable();
-  std::unique_ptr<TerminalMachine> machine =
-      TerminalMachine::Create(options, {}, &OpenSdlAudioDevice, error);
+  std::unique_ptr<Machine> machine = CreateScreenMachine(options, screen, "Pademo2", error);
   if (!machine) {
     std::fprintf(stderr, "pademo2: %s\n", error.c_str());
     return 1;
