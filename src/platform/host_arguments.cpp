@@ -1,5 +1,9 @@
 #include "platform/host_arguments.h"
 
+#include <cstdio>
+
+#include "version.h"
+
 namespace vocamire {
 
 const char* const kHostArgumentsHelp =
@@ -79,6 +83,39 @@ HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& scre
     return HostArgument::kInvalid;
   }
   return HostArgument::kNotHost;
+}
+
+std::optional<int> ReadProgramArguments(int argc, char** argv, const ProgramCommandLine& program,
+                                        ProgramArguments& arguments) {
+  const std::string name(program.name);
+  const std::string usage(program.usage);
+  std::string error;
+  if (!AudioOptionsFromEnvironment(arguments.audio, error)) {
+    std::fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      program.printHelp();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("%s %s\n", name.c_str(), VOCAMIRE_VERSION);
+      return 0;
+    }
+    HostArgument taken = HostArgument::kNotHost;
+    if (program.screen) taken = TakeScreenArgument(arg, arguments.screen, error);
+    if (taken == HostArgument::kNotHost) taken = TakeHostArgument(arg, arguments.audio, error);
+    if (taken == HostArgument::kTaken) continue;
+    if (taken == HostArgument::kNotHost) {
+      if (program.takeOwn && program.takeOwn(arg)) continue;
+      error = "unknown argument " + std::string(arg);
+    }
+    std::fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
+    return 2;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vocamire

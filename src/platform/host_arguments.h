@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +37,27 @@ struct ScreenArguments {
 HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& screen,
                                 std::string& error);
 extern const char* const kScreenArgumentsHelp;
+
+// What a program's command line is read with: every program answers --help and --version and
+// takes the host's options (and the screen's, when it has a screen) the same way.
+struct ProgramCommandLine {
+  std::string_view name;   // as messages start: "pademo1"
+  std::string_view usage;  // the usage lines, printed after a bad argument
+  void (*printHelp)() = nullptr;
+  bool screen = false;  // takes --window, --adapter and --screenshot
+  // The program's own arguments: true when taken. Without it, anything else is refused.
+  std::function<bool(std::string_view)> takeOwn;
+};
+
+struct ProgramArguments {
+  AudioOptions audio;
+  ScreenArguments screen;
+};
+
+// Reads VOCAMIRE_AUDIO, then the arguments. Nothing when the program is to run; otherwise its
+// exit code: 0 after --help or --version (printed on stdout), 2 after a bad argument (said on
+// stderr with the usage).
+std::optional<int> ReadProgramArguments(int argc, char** argv, const ProgramCommandLine& program,
+                                        ProgramArguments& arguments);
 
 }  // namespace vocamire

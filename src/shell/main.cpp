@@ -19,7 +19,6 @@
 #include "platform/sdl/sdl_audio_capture.h"
 #include "shell/digitizer_sources.h"
 #include "shell/workbench.h"
-#include "version.h"
 
 namespace {
 
@@ -52,48 +51,24 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   using namespace vocamire;
-  AudioOptions options;
-  std::string error;
-  if (!AudioOptionsFromEnvironment(options, error)) {
-    std::fprintf(stderr, "parlora: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  ScreenArguments screen;
+  // The file named and --mono (as "/MONO", which may be typed there too) make the command tail
+  // the workbench reads as the PC's program did.
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("parlora %s\n", VOCAMIRE_VERSION);
-      return 0;
-    }
-    if (arg == "--mono") {
-      tail += " /MONO";
-      continue;
-    }
-    HostArgument taken = TakeScreenArgument(arg, screen, error);
-    if (taken == HostArgument::kNotHost) taken = TakeHostArgument(arg, options, error);
-    switch (taken) {
-      case HostArgument::kTaken:
-        continue;
-      case HostArgument::kInvalid:
-        std::fprintf(stderr, "parlora: %s\n%s", error.c_str(), kUsage);
-        return 2;
-      case HostArgument::kNotHost:
-        break;
-    }
-    if (arg.starts_with("--")) {
-      std::fprintf(stderr, "parlora: unknown option %s\n%s", argv[i], kUsage);
-      return 2;
-    }
-    tail += " " + std::string(arg);
+  const auto takeTail = [&tail](std::string_view arg) {
+    if (arg.starts_with("--") && arg != "--mono") return false;
+    tail += arg == "--mono" ? std::string(" /MONO") : " " + std::string(arg);
+    return true;
+  };
+  ProgramArguments arguments;
+  const ProgramCommandLine commandLine{"parlora", kUsage, &PrintHelp, true, takeTail};
+  if (const std::optional<int> exit = ReadProgramArguments(argc, argv, commandLine, arguments)) {
+    return *exit;
   }
+  std::string error;
 
   InterruptFlag::Enable();
-  std::unique_ptr<Machine> machine = CreateScreenMachine(options, screen, "Parlora", error);
+  std::unique_ptr<Machine> machine =
+      CreateScreenMachine(arguments.audio, arguments.screen, "Parlora", error);
   if (!machine) {
     std::fprintf(stderr, "parlora: %s\n", error.c_str());
     return 1;

@@ -1,5 +1,6 @@
 // horalog: says the time of day once, on the PC speaker.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,6 @@
 #include "platform/host/terminal.h"
 #include "platform/host_arguments.h"
 #include "platform/sdl/sdl_audio_sink.h"
-#include "version.h"
 
 namespace {
 
@@ -33,40 +33,18 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   using namespace vocamire;
-  AudioOptions options;
+  ProgramArguments arguments;
+  const ProgramCommandLine commandLine{"horalog", kUsage, &PrintHelp, false, {}};
+  if (const std::optional<int> exit = ReadProgramArguments(argc, argv, commandLine, arguments)) {
+    return *exit;
+  }
   std::string error;
-  if (!AudioOptionsFromEnvironment(options, error)) {
-    std::fprintf(stderr, "horalog: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("horalog %s\n", VOCAMIRE_VERSION);
-      return 0;
-    }
-    switch (TakeHostArgument(arg, options, error)) {
-      case HostArgument::kTaken:
-        continue;
-      case HostArgument::kInvalid:
-        break;
-      case HostArgument::kNotHost:
-        error = "unknown argument " + std::string(arg);
-        break;
-    }
-    std::fprintf(stderr, "horalog: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
 
   // Ctrl+C ends the speech at once but in order, so that a WAV output is finished.
   InterruptFlag::Enable();
   // Keys typed while the clock speaks are left for the shell: the terminal is not touched.
   std::unique_ptr<ConsoleMachine> machine =
-      ConsoleMachine::Create(options, false, &OpenSdlAudioDevice, error);
+      ConsoleMachine::Create(arguments.audio, false, &OpenSdlAudioDevice, error);
   if (!machine) {
     std::fprintf(stderr, "horalog: %s\n", error.c_str());
     return 1;

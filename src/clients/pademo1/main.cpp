@@ -1,5 +1,6 @@
 // pademo1: the guided tour, spoken paragraph by paragraph.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,6 @@
 #include "platform/host_arguments.h"
 #include "platform/path_split.h"
 #include "platform/sdl/sdl_audio_sink.h"
-#include "version.h"
 
 namespace {
 
@@ -35,39 +35,17 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   using namespace vocamire;
-  AudioOptions options;
+  ProgramArguments arguments;
+  const ProgramCommandLine commandLine{"pademo1", kUsage, &PrintHelp, false, {}};
+  if (const std::optional<int> exit = ReadProgramArguments(argc, argv, commandLine, arguments)) {
+    return *exit;
+  }
   std::string error;
-  if (!AudioOptionsFromEnvironment(options, error)) {
-    std::fprintf(stderr, "pademo1: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("pademo1 %s\n", VOCAMIRE_VERSION);
-      return 0;
-    }
-    switch (TakeHostArgument(arg, options, error)) {
-      case HostArgument::kTaken:
-        continue;
-      case HostArgument::kInvalid:
-        break;
-      case HostArgument::kNotHost:
-        error = "unknown argument " + std::string(arg);
-        break;
-    }
-    std::fprintf(stderr, "pademo1: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
 
   InterruptFlag::Enable();
   // Keys stop the recordings and answer the last prompt: the terminal's keys are read.
   std::unique_ptr<ConsoleMachine> machine =
-      ConsoleMachine::Create(options, true, &OpenSdlAudioDevice, error);
+      ConsoleMachine::Create(arguments.audio, true, &OpenSdlAudioDevice, error);
   if (!machine) {
     std::fprintf(stderr, "pademo1: %s\n", error.c_str());
     return 1;

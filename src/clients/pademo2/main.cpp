@@ -1,5 +1,6 @@
 // pademo2: the launch countdown, in the terminal or a window.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,6 @@
 #include "platform/machine.h"
 #include "platform/path_split.h"
 #include "platform/sdl/screen_machine.h"
-#include "version.h"
 
 namespace {
 
@@ -39,40 +39,16 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   using namespace vocamire;
-  AudioOptions options;
+  ProgramArguments arguments;
+  const ProgramCommandLine commandLine{"pademo2", kUsage, &PrintHelp, true, {}};
+  if (const std::optional<int> exit = ReadProgramArguments(argc, argv, commandLine, arguments)) {
+    return *exit;
+  }
   std::string error;
-  if (!AudioOptionsFromEnvironment(options, error)) {
-    std::fprintf(stderr, "pademo2: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  ScreenArguments screen;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("pademo2 %s\n", VOCAMIRE_VERSION);
-      return 0;
-    }
-    HostArgument taken = TakeScreenArgument(arg, screen, error);
-    if (taken == HostArgument::kNotHost) taken = TakeHostArgument(arg, options, error);
-    switch (taken) {
-      case HostArgument::kTaken:
-        continue;
-      case HostArgument::kInvalid:
-        break;
-      case HostArgument::kNotHost:
-        error = "unknown argument " + std::string(arg);
-        break;
-    }
-    std::fprintf(stderr, "pademo2: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
 
   InterruptFlag::Enable();
-  std::unique_ptr<Machine> machine = CreateScreenMachine(options, screen, "Pademo2", error);
+  std::unique_ptr<Machine> machine =
+      CreateScreenMachine(arguments.audio, arguments.screen, "Pademo2", error);
   if (!machine) {
     std::fprintf(stderr, "pademo2: %s\n", error.c_str());
     return 1;
