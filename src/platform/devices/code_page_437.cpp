@@ -41,9 +41,7 @@ char32_t Cp437ToUnicode(uint8_t byte) {
   return kHigh[byte - 0x80];
 }
 
-void AppendCp437AsUtf8(std::string& out, uint8_t byte) {
-  // Every glyph lies below U+10000: one to three bytes.
-  const char32_t code = Cp437ToUnicode(byte);
+void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -55,5 +53,7 @@ void AppendCp437AsUtf8(std::string& out, uint8_t byte) {
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
+
+void AppendCp437AsUtf8(std::string& out, uint8_t byte) { AppendUtf8(out, Cp437ToUnicode(byte)); }
 
 }  // namespace vocamire
