@@ -151,8 +151,12 @@ bool ParseRange(std::string_view text, Operation& operation, std::string& error)
   operation.toEnd = to.empty();
   // Seconds name the boundaries around the selection, words the selection's own words.
   operation.lastWord = operation.toEnd ? *first : seconds ? *last - 1 : *last;
-  if (!operation.toEnd && (seconds ? *last <= *first : *last < *first)) {
+  if (!operation.toEnd && *last < *first) {
     error = "select " + quoted + ": the range ends before it starts";
+    return false;
+  }
+  if (!operation.toEnd && seconds && *last == *first) {
+    error = "select " + quoted + ": the range is shorter than a word";
     return false;
   }
   if (operation.lastWord >= kCapacityWords || operation.firstWord >= kCapacityWords) {
