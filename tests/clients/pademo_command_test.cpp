@@ -105,5 +105,18 @@ TEST(PademoCommandTest, TheTourIsSilencedByAKeyAndEscSkipsTheEditDemonstration) 
   EXPECT_EQ(shell.Screen().find("An error"), std::string::npos) << shell.Screen();
 }
 
+TEST(PademoCommandTest, TheShippedTourPlaysTheEditDemonstration) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TmuxShell shell(80, 40);
+  ASSERT_TRUE(shell.started());
+  shell.Run("cd " + ShellQuote(BinFolder()) + " && ./pademo1 --audio=none; echo \"ended $?\"");
+  ASSERT_TRUE(shell.WaitFor("Welcome to the world of Vocamire")) << shell.Screen();
+  shell.Press("a");
+  ASSERT_TRUE(shell.WaitFor("or any other key to continue.", 3000)) << shell.Screen();
+  shell.Press("Space");  // the demonstration lasts 7.1 s
+  ASSERT_TRUE(shell.WaitFor("ended 0", 15000)) << shell.Screen();
+  EXPECT_EQ(shell.Screen().find("An error"), std::string::npos) << shell.Screen();
+}
+
 }  // namespace
 }  // namespace vocamire
