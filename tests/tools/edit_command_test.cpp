@@ -21,11 +21,6 @@ using testing::ToolResult;
 // Eight words, each two letters: word 0 is "AB", word 7 "OP". '.' stands for a zero byte.
 constexpr const char* kEightWords = "ABCDEFGHIJKLMNOP";
 
-std::string Bytes(std::string text) {
-  std::replace(text.begin(), text.end(), '.', '\0');
-  return text;
-}
-
 std::string Dots(std::string bytes) {
   std::replace(bytes.begin(), bytes.end(), '\0', '.');
   return bytes;
@@ -215,7 +210,7 @@ TEST_F(EditCommandTest, ASoundOverWhatTheEditorHoldsIsCutWithAWarning) {
                       " has 65535 bytes; the editor holds at most 65534, the rest is left out"),
       std::string::npos)
       << result.err;
-  EXPECT_EQ(ReadFile(Path("out.vmr")), Bytes("..") + std::string(65532, 'U'));
+  EXPECT_EQ(ReadFile(Path("out.vmr")), std::string(2, '\0') + std::string(65532, 'U'));
 }
 
 TEST_F(EditCommandTest, TheHelpDocumentsTheOperationsWithAnExample) {

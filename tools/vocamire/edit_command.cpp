@@ -289,7 +289,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   SoundArgument sound;
   if (!ReadSoundArgument(context, kName, files, parsed.operands[0], in, sound)) return 1;
   if (!ResolveFile(context, kName, files, parsed.operands[1], out)) return 1;
-  // Never written onto its own input: a failed rename must not leave a user without either.
+  // Never onto its own input: a mistaken operation would cost the original, and a file longer
+  // than the editor holds its end.
   if (SameFile(files, in.hostName, out.hostName)) {
     return Failure(context, kName, out.hostName + " is the sound file itself; name another file");
   }
