@@ -4,7 +4,7 @@ _vocamire() {
   cur="${COMP_WORDS[COMP_CWORD]}"
   prev="${COMP_WORDS[COMP_CWORD-1]}"
   command="${COMP_WORDS[1]}"
-  local commands="play export import record lib screens show menu-demo help"
+  local commands="play export import edit record lib screens show menu-demo help"
   local host="--audio=device --audio=none --audio=wav: --volume="
   if [[ ${COMP_CWORD} -eq 1 ]]; then
     COMPREPLY=($(compgen -W "${commands} --help --version" -- "${cur}"))
@@ -17,6 +17,15 @@ _vocamire() {
     import)
       COMPREPLY=($(compgen -W "--method=trellis --method=sigma-delta --method=comparator \
         --gain= --gate= --gate=off --trim --help" -- "${cur}")) ;;
+    edit)
+      # After select comes its range, FIRST..LAST or As..Bs: nothing to offer.
+      [[ "${prev}" == select ]] && return
+      if [[ ${COMP_CWORD} -gt 3 ]]; then
+        COMPREPLY=($(compgen -W "select copy cut delete erase paste trim-leading trim-trailing \
+          delete-all" -- "${cur}"))
+        return
+      fi
+      COMPREPLY=($(compgen -W "--help" -- "${cur}")) ;;
     record) COMPREPLY=($(compgen -W "--port= --seconds= --method= --help" -- "${cur}")) ;;
     lib)
       if [[ ${COMP_CWORD} -eq 2 ]]; then

@@ -89,19 +89,34 @@ TEST(PademoCommandTest, TheCountdownTellsOfAMissingLibraryOnceTheTerminalIsBack)
       << shell.Screen();
 }
 
-TEST(PademoCommandTest, TheTourIsSilencedByAKeyAndEscSkipsTheEditDemonstration) {
-  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
-  testing::TmuxShell shell(80, 40);
+// Runs the shipped tour in shell and silences it with a key during the welcome: the rest is
+// printed at once, up to the last prompt. An assertion that fails stops the test.
+void RunTourToTheLastPrompt(testing::TmuxShell& shell) {
   ASSERT_TRUE(shell.started());
   shell.Run("cd " + ShellQuote(BinFolder()) + " && ./pademo1 --audio=none; echo \"ended $?\"");
   ASSERT_TRUE(shell.WaitFor("Welcome to the world of Vocamire")) << shell.Screen();
-  shell.Press("a");  // during the welcome: the rest is printed at once
+  shell.Press("a");
   ASSERT_TRUE(shell.WaitFor("or any other key to continue.", 3000)) << shell.Screen();
+}
+
+TEST(PademoCommandTest, TheTourIsSilencedByAKeyAndEscSkipsTheEditDemonstration) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TmuxShell shell(80, 40);
+  ASSERT_NO_FATAL_FAILURE(RunTourToTheLastPrompt(shell));
   EXPECT_NE(shell.Screen().find("open an issue in the project's tracker."), std::string::npos)
       << shell.Screen();
   shell.Press("Escape");
   ASSERT_TRUE(shell.WaitFor("ended 0")) << shell.Screen();
   EXPECT_NE(shell.Screen().find("from the Vocamire project."), std::string::npos) << shell.Screen();
+  EXPECT_EQ(shell.Screen().find("An error"), std::string::npos) << shell.Screen();
+}
+
+TEST(PademoCommandTest, TheShippedTourPlaysTheEditDemonstration) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TmuxShell shell(80, 40);
+  ASSERT_NO_FATAL_FAILURE(RunTourToTheLastPrompt(shell));
+  shell.Press("Space");  // the demonstration lasts 7.1 s
+  ASSERT_TRUE(shell.WaitFor("ended 0", 15000)) << shell.Screen();
   EXPECT_EQ(shell.Screen().find("An error"), std::string::npos) << shell.Screen();
 }
 

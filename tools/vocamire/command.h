@@ -20,6 +20,7 @@ struct Command {
 extern const Command kPlayCommand;
 extern const Command kExportCommand;
 extern const Command kImportCommand;
+extern const Command kEditCommand;
 extern const Command kRecordCommand;
 extern const Command kLibCommand;
 extern const Command kScreensCommand;

@@ -225,15 +225,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   if (image.empty()) return Failure(context, kName, inName + ": nothing above the gate to keep");
 
-  uint16_t length = static_cast<uint16_t>(image.size());
-  const uint16_t wanted = length;
-  Status status = kStatusOk;
-  SaveSoundFile(files, out.dosPath, length, image, status);
-  if (status == kStatusOk && length != wanted) status = StatusFromDosError(dos_error::kDiskFull);
-  if (status != kStatusOk) {
-    return Failure(context, kName, out.hostName + ": " + FileProblem(out, status));
-  }
-  return 0;
+  return WriteSoundArgument(context, kName, files, out, image) ? 0 : 1;
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
     }
     result.given_.emplace_back(name, value);
   }
-  if (result.operands.size() != shape.operands) {
+  if (shape.moreOperands ? result.operands.size() < shape.operands
+                         : result.operands.size() != shape.operands) {
     error = std::string(shape.operandsWanted);
     return false;
   }

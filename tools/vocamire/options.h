@@ -56,6 +56,7 @@ struct CommandShape {
   std::span<const Option> options;
   size_t operands = 0;
   std::string_view operandsWanted;  // the reason when the count is wrong: "name one sound file"
+  bool moreOperands = false;        // operands is the least count; more may follow
 };
 
 // A command line checked against its shape: every option valid, the operands counted.

@@ -187,13 +187,9 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
                 static_cast<unsigned long long>(source.missedTicks()));
   context.out << report;
 
-  uint16_t written = image.length;
-  SaveSoundFile(files, out.dosPath, written, image.area, status);
-  if (status == kStatusOk && written != image.length) {
-    status = StatusFromDosError(dos_error::kDiskFull);
-  }
-  if (status != kStatusOk) {
-    return Failure(context, kName, out.hostName + ": " + FileProblem(out, status));
+  if (!WriteSoundArgument(context, kName, files, out,
+                          std::span<const uint8_t>(image.area).first(image.length))) {
+    return 1;
   }
   return stoppedEarly ? 1 : 0;
 }

@@ -104,4 +104,19 @@ void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileAr
               ", the rest is left out");
 }
 
+bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                        const FileArgument& out, std::span<const uint8_t> image) {
+  const auto wanted =
+      static_cast<uint16_t>(std::min<size_t>(image.size(), sample_clock::kMaxLength));
+  uint16_t length = wanted;
+  Status status = kStatusOk;
+  SaveSoundFile(files, out.dosPath, length, image, status);
+  if (status == kStatusOk && length != wanted) status = StatusFromDosError(dos_error::kDiskFull);
+  if (status != kStatusOk) {
+    Failure(context, command, out.hostName + ": " + FileProblem(out, status));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace vocamire::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +53,11 @@ bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFi
 // The warning for a sound file over 65535 bytes, of which only the first 65535 are used.
 void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
                     const SoundArgument& sound);
+
+// Writes image as the sound file out (through a new file that takes its place once complete).
+// On failure it has said why on err, naming the file, and returns false: a full disk among
+// them, which leaves the old file as it was.
+bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                        const FileArgument& out, std::span<const uint8_t> image);
 
 }  // namespace vocamire::cli

@@ -16,9 +16,9 @@ constexpr std::string_view kUsage =
     "Usage: vocamire COMMAND [ARGS...]\n"
     "       vocamire help COMMAND\n";
 
-const Command* const kCommands[] = {&kPlayCommand,   &kExportCommand,  &kImportCommand,
-                                    &kRecordCommand, &kLibCommand,     &kScreensCommand,
-                                    &kShowCommand,   &kMenuDemoCommand};
+const Command* const kCommands[] = {&kPlayCommand,    &kExportCommand, &kImportCommand,
+                                    &kEditCommand,    &kRecordCommand, &kLibCommand,
+                                    &kScreensCommand, &kShowCommand,   &kMenuDemoCommand};
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : kCommands) {
