@@ -33,6 +33,20 @@ namespace vocamire::testing {
 constexpr int64_t kMs = 1'000'000;
 constexpr std::string_view kStandInLibrary = "C:\\PARLORA.SLB";
 
+// Every byte of an image different from its neighbours: what moved where shows.
+inline std::vector<uint8_t> Counting(size_t length) {
+  std::vector<uint8_t> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+  return bytes;
+}
+
+// The bytes without those from from to to.
+inline std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+  std::vector<uint8_t> out(bytes.begin(), bytes.begin() + static_cast<long>(from));
+  out.insert(out.end(), bytes.begin() + static_cast<long>(to), bytes.end());
+  return out;
+}
+
 inline std::vector<uint8_t> StandInScreen(std::string_view name, bool wholeScreen) {
   ScreenImage image;
   image.width = 80;

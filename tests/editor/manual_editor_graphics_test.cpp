@@ -17,6 +17,8 @@
 namespace vocamire {
 namespace {
 
+using testing::Counting;
+using testing::Cut;
 using testing::EditorFixture;
 using testing::kMs;
 using Bytes = std::vector<uint8_t>;
@@ -24,18 +26,6 @@ using Bytes = std::vector<uint8_t>;
 constexpr int64_t kStepMs = 5000;  // a window of the default zoom plays for 3.6 s
 int64_t Step(int n) { return n * kStepMs; }
 constexpr GraphicsSupport kWindow{true, true};
-
-Bytes Counting(size_t length) {
-  Bytes bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-  return bytes;
-}
-
-Bytes Cut(const Bytes& bytes, size_t from, size_t to) {
-  Bytes out(bytes.begin(), bytes.begin() + static_cast<long>(from));
-  out.insert(out.end(), bytes.begin() + static_cast<long>(to), bytes.end());
-  return out;
-}
 
 Bytes Pixels(EditorFixture& f) {
   const std::span<uint8_t> pixels = f.machine.display().pixels();

@@ -20,6 +20,7 @@ namespace vocamire {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using testing::Counting;
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kStepMs = 5000;  // input 5 s apart: the editor's drawing plays meanwhile
 
@@ -86,12 +87,6 @@ struct WorkbenchWithSound {
   std::string printed;
   int64_t at = 0;
 };
-
-Bytes Counting(size_t length) {
-  Bytes bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-  return bytes;
-}
 
 bool Shows(const std::string& screen, std::string_view text) {
   return screen.find(text) != std::string::npos;
@@ -234,11 +229,7 @@ TEST(EditorFlowTest, WithGraphicsConfiguredEditManualRunsInTheAdaptersModeUnless
     ASSERT_EQ(w.machine.captures().size(), 1u);
     EXPECT_TRUE(Shows(w.machine.captures()[0], "PARLORA · one-bit speech workbench"))
         << w.machine.captures()[0];
-    const Bytes expected = [&] {
-      Bytes out(sound.begin(), sound.begin() + static_cast<long>(c.cutFrom));
-      out.insert(out.end(), sound.begin() + static_cast<long>(c.cutTo), sound.end());
-      return out;
-    }();
+    const Bytes expected = testing::Cut(sound, c.cutFrom, c.cutTo);
     Bytes played = w.LastPlayed(expected.size() + 1);
     ASSERT_EQ(played.size(), expected.size() + 1);
     played.pop_back();
