@@ -49,6 +49,7 @@ void GraphicsDriver::EnterGraphicsMode(GraphicsMode mode) {
   geometry_ = display.geometry();
   Mouse& mouse = ui_.machine.mouse();
   mouse.SetScreenSize(geometry_.width, geometry_.height);
+  ui_.input.mouse().SetTextCell(geometry_.cellWidth, geometry_.cellHeight);
   if (mode == GraphicsMode::kHercules) {
     int16_t present = 0;
     uint16_t buttons = 0;
@@ -66,6 +67,7 @@ void GraphicsDriver::LeaveGraphicsMode() {
   if (mode_ == GraphicsMode::kNone) return;
   ui_.machine.display().SetGraphicsMode(GraphicsMode::kNone);
   ui_.machine.mouse().SetScreenSize(Mouse::kScreenWidth, Mouse::kScreenHeight);
+  ui_.input.mouse().SetTextCell(8, 8);
   ui_.screens.BiosOutputOff();
   ui_.screen.ClearBiosOutput();
   ui_.screens.ShadowOn(0, ui_.scheme.shadowAttr);

@@ -41,7 +41,9 @@ class GraphicsDriver {
 
   // Switches into the mode (none: nothing happens) and makes text, screen images and the mouse
   // work in it: BIOS output on, the drop shadow off, the mouse on the mode's pixels with the
-  // arrow pointer (on the Hercules card the mouse is reset first, as its driver needs).
+  // arrow pointer (on the Hercules card the mouse is reset first, as its driver needs), and
+  // the mouse's text cells the mode's character cells, so that clicks on text land where the
+  // text is.
   void EnterGraphicsMode(GraphicsMode mode);
   // Back to 80 x 25 text mode: BIOS output off, the shell's drop shadow on again (character 0,
   // the scheme's shadow attribute), the mouse on the text screen, the save buffer released.

@@ -7,7 +7,9 @@
 #include "editor/edit_buffer.h"
 #include "editor/graph.h"
 #include "editor/graph_view.h"
+#include "editor/graphics_driver.h"
 #include "editor/key_repeat.h"
+#include "editor/pixel_graph_surface.h"
 #include "editor/private/editor_keys.h"
 #include "editor/sound_editor.h"
 #include "platform/clock.h"
@@ -87,15 +89,17 @@ bool ShiftHeld(uint16_t shiftState) {
 
 class ManualEditor {
  public:
-  explicit ManualEditor(EditorContext& context)
+  // graphics: the driver when it is in a graphics mode, else null (text mode).
+  ManualEditor(EditorContext& context, GraphSurface& surface, EditorDialogs& dialogs,
+               GraphicsDriver* graphics)
       : c_(context),
         ui_(context.ui),
         screen_(context.ui.screen),
         input_(context.ui.input),
         attrs_(EditorAttributesFor(context.monochrome)),
-        dialogs_(context.ui),
-        textSurface_(context.ui.screen, attrs_.normal, attrs_.highlight),
-        surface_(textSurface_),
+        dialogs_(dialogs),
+        surface_(surface),
+        graphics_(graphics),
         columns_(static_cast<size_t>(surface_.geometry().ncols)) {}
 
   void Run();
@@ -128,13 +132,17 @@ class ManualEditor {
   // False when the key leaves the editor.
   bool ScrollKey(uint8_t key, bool ctrl);
   void ThumbPositioning(bool fromKeyboard);
-  // clickColumn: the screen column of the click on the graph that started it (its button still
-  // down), 0 for none.
-  void CursorMode(int cursor, int clickColumn = 0);
+  // The graph column under the pointer at text column and pixel x: the cell's in text mode,
+  // the pixel column's in a graphics mode (before it is limited to the graph).
+  int GraphColumnAt(int column, int x) const {
+    return graphics_ != nullptr ? x - graphics_->geometry().cellWidth - 2 : column - 2;
+  }
+  // clicked: a click on the graph started it, its button still down, on the cursor's column.
+  void CursorMode(int cursor, bool clicked = false);
   void StartCursorMode();
-  // A left click on the graph in cursor mode: the cursor to its column and, with no mark, the
-  // mark there; while the button stays down the cursor follows the pointer.
-  void SelectWithMouse(int column);
+  // A left click on the graph in cursor mode: the cursor to graph column k and, with no mark,
+  // the mark there; while the button stays down the cursor follows the pointer.
+  void SelectWithMouse(int k);
   void ShowSelectionNumbers();
   // False when the key leaves cursor mode.
   bool CursorKey(uint8_t key, bool shift);
@@ -147,9 +155,9 @@ class ManualEditor {
   TextScreen& screen_;
   Input& input_;
   EditorAttributes attrs_;
-  TextEditorDialogs dialogs_;
-  TextGraphSurface textSurface_;
+  EditorDialogs& dialogs_;
   GraphSurface& surface_;
+  GraphicsDriver* graphics_;
   EditState state_;
   std::vector<GraphColumn> columns_;
   int32_t last_ = -1;
@@ -177,6 +185,7 @@ void ManualEditor::Run() {
     FullRedraw();
     ScrollMode();
     c_.soundLength = state_.len;
+    if (graphics_ != nullptr) graphics_->LeaveGraphicsMode();
   }
   c_.playback.EnableKeyStop();
   ReleaseButtons();
@@ -187,11 +196,17 @@ void ManualEditor::FullRedraw() {
   do {
     if (!Show("ManualEdit1")) return;
     screen_.PrintAt(kGeneratingLine, 0, graph_view::kScrollBarRow, 1, ui_.scheme.warningAttr);
+    if (graphics_ != nullptr) {
+      graphics_->ShowBusyPointer();
+      input_.mouse().MouseShow();
+    }
     if (!Show("ManualEdit2") || !Show("ManualEdit3")) return;
     state_.wpc = geometry().WordsPerColumn(c_.settings.manualZoom);
     uint16_t glitches = 0;
     last_ = ComputeGraph(state_.image, state_.words, state_.first, geometry(), state_.wpc, false,
                          columns_, glitches);
+    // Busy only while it computes: the waits that follow show the arrow.
+    if (graphics_ != nullptr) graphics_->ShowArrowPointer();
     ShowWindowNumbers();
     DrawPositionBar();
     DrawWindow();
@@ -221,7 +236,7 @@ void ManualEditor::ScrollMode() {
       ctrl = false;
       if (row >= graph_view::kFirstGraphRow && row <= graph_view::kLastGraphRow && column >= 2 &&
           column <= 79) {
-        CursorMode(column - 2, column);
+        CursorMode(GraphColumnAt(column, in.mouseX), true);
         continue;
       }
       if (row == graph_view::kScrollBarRow) {
@@ -387,13 +402,13 @@ void ManualEditor::ThumbPositioning(bool fromKeyboard) {
   display.SetCursorShape(kHiddenCursor);
 }
 
-void ManualEditor::CursorMode(int cursor, int clickColumn) {
+void ManualEditor::CursorMode(int cursor, bool clicked) {
   edited_ = false;
-  state_.selection.cursor = cursor;
+  state_.selection.cursor = std::clamp(cursor, 0, state_.ncols - 1);
   StartCursorMode();
   // The button of the click that started cursor mode is still down: cursor mode takes it as
   // its own click, as the PC, polling the held button, did.
-  if (clickColumn > 0) SelectWithMouse(clickColumn);
+  if (clicked) SelectWithMouse(state_.selection.cursor);
   InputVariables& in = input_.variables();
   for (;;) {
     if (failed_) return;
@@ -406,7 +421,7 @@ void ManualEditor::CursorMode(int cursor, int clickColumn) {
       const int row = in.charCode;
       const int column = in.scanCode;
       if (row >= 1 && row <= graph_view::kLastGraphRow) {
-        SelectWithMouse(column);
+        SelectWithMouse(GraphColumnAt(column, in.mouseX));
         continue;
       }
       key = CursorModeButtonKey(row, column);
@@ -418,6 +433,7 @@ void ManualEditor::CursorMode(int cursor, int clickColumn) {
   }
   // Leaving cursor mode.
   ReleaseButtons();
+  if (graphics_ != nullptr) graphics_->ShowArrowPointer();
   if (failed_) return;
   if (edited_) {
     c_.soundChanged = true;
@@ -438,19 +454,22 @@ void ManualEditor::ShowSelectionNumbers() {
               c_.settings.manualZoom, true);
 }
 
-void ManualEditor::SelectWithMouse(int column) {
-  MoveCursorTo(column - 2);
+void ManualEditor::SelectWithMouse(int k) {
+  MoveCursorTo(k);
   if (state_.selection.mark < 0) CursorKey(key_codes::kEnter, false);
   Machine& machine = ui_.machine;
+  MouseLayer& mouse = input_.mouse();
   for (;;) {
     uint16_t buttons = 0;
-    int row = 0;
-    int pointerColumn = 0;
-    input_.mouse().MouseStatus(buttons, row, pointerColumn);
+    int x = 0;
+    int y = 0;
+    mouse.MouseStatusPixels(buttons, x, y);
     if ((buttons & kMouseLeft) == 0 || input_.interrupted() != 0 || failed_) return;
-    if (row >= 1 && row <= graph_view::kLastGraphRow && pointerColumn != column) {
-      column = pointerColumn;
-      MoveCursorTo(column - 2);
+    const int row = mouse.RowOf(y);
+    const int pointed = GraphColumnAt(mouse.ColumnOf(x), x);
+    if (row >= 1 && row <= graph_view::kLastGraphRow && pointed != k) {
+      k = pointed;
+      MoveCursorTo(k);
       ShowSelectionNumbers();
     }
     machine.keyboard().WaitForHostEvent(machine.clock(), kDragLookNs);
@@ -574,7 +593,10 @@ void ManualEditor::MoveCursorTo(int column) {
 
 void ManualEditor::Help() {
   int page = helpContext_;
-  screen_.SavePage(c_.pageSave, 0, Display::kScreenBytes);
+  // A graphics screen is kept whole (where it can be: else the page stays until the next
+  // redraw), a text screen as its page.
+  const bool savedGraphics = graphics_ != nullptr && graphics_->SaveGraphicsScreen();
+  if (graphics_ == nullptr) screen_.SavePage(c_.pageSave, 0, Display::kScreenBytes);
   InputVariables& in = input_.variables();
   for (;;) {
     if (!Show("Help" + std::to_string(page))) break;
@@ -606,7 +628,8 @@ void ManualEditor::Help() {
   in.leftButton = 0;
   in.rightButton = 0;
   in.mouseButtons = 0;
-  screen_.RestorePage(c_.pageSave, 0, Display::kScreenBytes);
+  if (savedGraphics) graphics_->RestoreGraphicsScreen();
+  if (graphics_ == nullptr) screen_.RestorePage(c_.pageSave, 0, Display::kScreenBytes);
 }
 
 }  // namespace
@@ -616,8 +639,21 @@ uint8_t ScrollModeButtonKey(int row, int column) { return ButtonKey(kScrollButto
 uint8_t CursorModeButtonKey(int row, int column) { return ButtonKey(kCursorButtons, row, column); }
 
 void RunManualEditor(EditorContext& context) {
-  ManualEditor editor(context);
-  editor.Run();
+  GraphicsDriver* graphics = context.graphics;
+  if (graphics != nullptr) {
+    graphics->EnterGraphicsMode(
+        graphics->ChooseGraphicsMode(context.useGraphics, context.monochromeSwitch));
+  }
+  if (graphics != nullptr && graphics->mode() != GraphicsMode::kNone) {
+    PixelGraphSurface surface(*graphics);
+    GraphicsEditorDialogs dialogs(context.ui, *graphics);
+    ManualEditor(context, surface, dialogs, graphics).Run();
+    return;
+  }
+  const EditorAttributes attrs = EditorAttributesFor(context.monochrome);
+  TextGraphSurface surface(context.ui.screen, attrs.normal, attrs.highlight);
+  TextEditorDialogs dialogs(context.ui);
+  ManualEditor(context, surface, dialogs, nullptr).Run();
 }
 
 }  // namespace vocamire

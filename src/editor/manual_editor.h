@@ -16,9 +16,14 @@ struct EditorContext;
 // A terminal that reports no modifiers with Enter sends Enter for Ctrl+Enter: there T moves
 // the thumb from the keyboard as well.
 //
-// Text mode now; the graph reaches the screen through a GraphSurface (graph_view.h), so a
-// graphics mode brings its own surface and dialogs. On return soundLength is the editor's
-// length and soundChanged is set if an operation changed the image.
+// When the context's configuration asks for graphics and the adapter has a mode for it (the
+// context's GraphicsDriver decides), the editor runs in that mode: one graph column a pixel
+// column (78 x cellW of them), the default zoom 3, clicks on the graph at pixel precision,
+// the digit and Tab keys in pixel columns, the busy pointer while the graph is computed, and
+// the help pages, messages and prompts over a saved graphics screen; it leaves through text
+// mode with the drop shadow back. Otherwise, and on a terminal, it runs in text mode. On
+// return soundLength is the editor's length and soundChanged is set if an operation changed
+// the image.
 void RunManualEditor(EditorContext& context);
 
 // The key a left click on the buttons of scroll mode (rows 20 to 25) or of cursor mode (rows

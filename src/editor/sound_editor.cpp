@@ -1,6 +1,7 @@
 #include "editor/sound_editor.h"
 
 #include "editor/automatic_editor.h"
+#include "editor/graphics_driver.h"
 #include "editor/manual_editor.h"
 #include "ui/dialogs.h"
 #include "ui/key_codes.h"
@@ -15,6 +16,19 @@ void TextEditorDialogs::Message(std::string_view text) { MessageBox(ui_, text); 
 
 bool TextEditorDialogs::Confirm(std::string_view question) {
   return AskYesNo(ui_, question) == key_codes::kY;
+}
+
+void GraphicsEditorDialogs::Message(std::string_view text) {
+  const bool saved = driver_.SaveGraphicsScreen();
+  MessageBox(ui_, text);
+  if (saved) driver_.RestoreGraphicsScreen();
+}
+
+bool GraphicsEditorDialogs::Confirm(std::string_view question) {
+  const bool saved = driver_.SaveGraphicsScreen();
+  const bool yes = AskYesNo(ui_, question) == key_codes::kY;
+  if (saved) driver_.RestoreGraphicsScreen();
+  return yes;
 }
 
 void RunSoundEditor(EditorContext& context, int& mode) {

@@ -9,12 +9,14 @@
 
 namespace vocamire {
 
+class GraphicsDriver;
 class Playback;
 struct UiContext;
 
 // What the editor works with, all of it owned by the program for its whole run: the screens'
 // tools, the playback engine, the sound image with its length and changed flag, the clipboard
-// and the editor's settings, and a whole-page buffer the help pages save the screen in.
+// and the editor's settings, a whole-page buffer the help pages save the screen in, and the
+// graphics driver the manual editor draws with when the configuration asks for graphics.
 struct EditorContext {
   UiContext& ui;
   Playback& playback;
@@ -25,6 +27,11 @@ struct EditorContext {
   EditorSettings& settings;
   std::span<uint8_t> pageSave;  // 4000 bytes (the workbench's title buffer)
   bool monochrome = false;      // a monochrome display or "/MONO": the editor's own attributes
+  // The program's one graphics driver (it remembers for the run that the Hercules driver's
+  // absence was told); null: text mode only.
+  GraphicsDriver* graphics = nullptr;
+  bool useGraphics = false;       // the configuration's graphics option
+  bool monochromeSwitch = false;  // "/MONO" was given: text mode whatever the adapter
 };
 
 // The editor's attributes in text mode.
@@ -44,6 +51,21 @@ class TextEditorDialogs final : public EditorDialogs {
 
  private:
   UiContext& ui_;
+};
+
+// The same message box and prompt over a graphics screen: the whole screen is saved before
+// and put back after, as a text dialog puts back the cells it covered (where the save fails,
+// the dialog stays on the screen until the next redraw). In a graphics mode the mouse's text
+// cells are the mode's, so the prompt's words take clicks where they are shown.
+class GraphicsEditorDialogs final : public EditorDialogs {
+ public:
+  GraphicsEditorDialogs(UiContext& ui, GraphicsDriver& driver) : ui_(ui), driver_(driver) {}
+  void Message(std::string_view text) override;
+  bool Confirm(std::string_view question) override;
+
+ private:
+  UiContext& ui_;
+  GraphicsDriver& driver_;
 };
 
 // The sound editor as the main menu starts it: mode 0 the manual editor, any other value the

@@ -6,6 +6,7 @@
 
 #include "editor/edit_buffer.h"
 #include "editor/graph.h"
+#include "editor/graphics_driver.h"
 #include "shell/app_config.h"
 #include "shell/shell_state.h"
 #include "sound/sound_image.h"
@@ -19,7 +20,7 @@ class Machine;
 
 // Everything the workbench's flows work on, made once at start-up and kept for the run: the
 // machine and the screens' tools, the shell's state and configuration, the sound image and
-// the whole-screen buffers, the editor's clipboard and settings.
+// the whole-screen buffers, the editor's clipboard, settings and graphics driver.
 struct Shell {
   Shell(Machine& machineIn, UiContext& uiIn) : machine(machineIn), ui(uiIn) {}
 
@@ -35,6 +36,9 @@ struct Shell {
   // The editor's remembered settings; its zoom is kept in state.manualZoom between uses (the
   // Configure menu resets it there).
   EditorSettings editorSettings;
+  // The manual editor's graphics modes: one for the run, as it remembers that the message
+  // about the missing Hercules driver was shown.
+  GraphicsDriver graphics{ui};
   // The title is composed here before it is revealed; the menus then save what they cover in
   // it.
   std::vector<uint8_t> titleBuffer = std::vector<uint8_t>(4000);

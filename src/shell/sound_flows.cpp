@@ -121,7 +121,10 @@ void RunEditor(Shell& shell, int item) {
                         shell.clipboard,
                         settings,
                         shell.titleBuffer,
-                        shell.colours.monochrome};
+                        shell.colours.monochrome,
+                        &shell.graphics,
+                        shell.config.useGraphics != 0,
+                        shell.colours.forcedMonochrome};
   int mode = item == 1 ? 0 : 1;
   RunSoundEditor(context, mode);
   shell.state.manualZoom = settings.manualZoom;

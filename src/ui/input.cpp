@@ -51,8 +51,10 @@ void Input::PollInput(PositionForm form) {
   variables_.mouseButtons = buttons;
   if (buttons == 0) return;
   const bool cells = form == PositionForm::kTextCells;
-  variables_.scanCode = static_cast<uint16_t>(cells ? x / 8 + 1 : x);
-  variables_.charCode = static_cast<uint16_t>(cells ? y / 8 + 1 : y);
+  variables_.scanCode = static_cast<uint16_t>(cells ? mouse_.ColumnOf(x) : x);
+  variables_.charCode = static_cast<uint16_t>(cells ? mouse_.RowOf(y) : y);
+  variables_.mouseX = static_cast<uint16_t>(x);
+  variables_.mouseY = static_cast<uint16_t>(y);
 }
 
 void Input::ReadInput(std::string& keyText) {

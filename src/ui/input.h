@@ -23,7 +23,11 @@ struct InputVariables {
   uint16_t leftButton = 0;    // 1 while the left button is down
   uint16_t rightButton = 0;   // 2 while the right button is down
   uint16_t mouseButtons = 0;  // the driver's button bits
-  int16_t mousePresent = 0;   // -1 when a driver answered the reset
+  // Where the pointer was, in pixels, when the poll last found a button down (with the cells
+  // in scanCode and charCode: a graphics screen's click at pixel precision).
+  uint16_t mouseX = 0;
+  uint16_t mouseY = 0;
+  int16_t mousePresent = 0;  // -1 when a driver answered the reset
   uint16_t mouseButtonCount = 0;
 };
 

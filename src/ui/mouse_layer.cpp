@@ -3,13 +3,6 @@
 #include "platform/devices/mouse.h"
 
 namespace vocamire {
-namespace {
-
-int PixelOf(int cell) { return (cell - 1) * 8; }
-int CellOf(int pixel) { return pixel / 8 + 1; }
-
-}  // namespace
-
 uint8_t MouseLayer::ButtonBit(int button) {
   switch (button) {
     case 1:
@@ -52,12 +45,12 @@ void MouseLayer::MouseStatusPixels(uint16_t& buttons, int& x, int& y) {
 }
 
 void MouseLayer::MouseStatus(uint16_t& buttons, int& row, int& column) {
-  int x = PixelOf(column);
-  int y = PixelOf(row);
+  int x = ColumnPixel(column);
+  int y = RowPixel(row);
   MouseStatusPixels(buttons, x, y);
   if (!present_) return;
-  row = CellOf(y);
-  column = CellOf(x);
+  row = RowOf(y);
+  column = ColumnOf(x);
 }
 
 void MouseLayer::MouseSetPositionPixels(int x, int y) {
@@ -67,7 +60,7 @@ void MouseLayer::MouseSetPositionPixels(int x, int y) {
 }
 
 void MouseLayer::MouseSetPosition(int row, int column) {
-  MouseSetPositionPixels(PixelOf(column), PixelOf(row));
+  MouseSetPositionPixels(ColumnPixel(column), RowPixel(row));
 }
 
 void MouseLayer::MouseButtonPressPixels(int button, int& count, int& x, int& y) {
@@ -84,8 +77,8 @@ void MouseLayer::MouseButtonPress(int button, int& count, int& row, int& column)
   int x = 0;
   int y = 0;
   MouseButtonPressPixels(button, count, x, y);
-  row = CellOf(y);
-  column = CellOf(x);
+  row = RowOf(y);
+  column = ColumnOf(x);
 }
 
 void MouseLayer::MouseButtonReleasePixels(int button, int& count, int& x, int& y) {
@@ -102,8 +95,8 @@ void MouseLayer::MouseButtonRelease(int button, int& count, int& row, int& colum
   int x = 0;
   int y = 0;
   MouseButtonReleasePixels(button, count, x, y);
-  row = CellOf(y);
-  column = CellOf(x);
+  row = RowOf(y);
+  column = ColumnOf(x);
 }
 
 void MouseLayer::MouseLimitsPixels(int minX, int maxX, int minY, int maxY) {
@@ -113,7 +106,8 @@ void MouseLayer::MouseLimitsPixels(int minX, int maxX, int minY, int maxY) {
 }
 
 void MouseLayer::MouseLimits(int firstColumn, int lastColumn, int firstRow, int lastRow) {
-  MouseLimitsPixels(PixelOf(firstColumn), PixelOf(lastColumn), PixelOf(firstRow), PixelOf(lastRow));
+  MouseLimitsPixels(ColumnPixel(firstColumn), ColumnPixel(lastColumn), RowPixel(firstRow),
+                    RowPixel(lastRow));
 }
 
 void MouseLayer::MouseTextPointer(int type, uint16_t screenMask, uint16_t pointerMask) {
@@ -136,7 +130,8 @@ void MouseLayer::MouseExclusionAreaPixels(int left, int top, int right, int bott
 
 void MouseLayer::MouseExclusionArea(int top, int left, int bottom, int right) {
   // A cell's area runs to the last pixel of the cell.
-  MouseExclusionAreaPixels(PixelOf(left), PixelOf(top), PixelOf(right) + 7, PixelOf(bottom) + 7);
+  MouseExclusionAreaPixels(ColumnPixel(left), RowPixel(top), ColumnPixel(right + 1) - 1,
+                           RowPixel(bottom + 1) - 1);
 }
 
 void MouseLayer::MouseDisplayPage(int page) {
@@ -146,6 +141,11 @@ void MouseLayer::MouseDisplayPage(int page) {
 void MouseLayer::MousePointerShape(int shape, int hotX, int hotY) {
   if (!present_ || shape < 1 || shape > 8) return;
   mouse_.SetGraphicsPointer({shape, hotX, hotY});
+}
+
+void MouseLayer::SetTextCell(int width, int height) {
+  cellWidth_ = width > 0 ? width : 8;
+  cellHeight_ = height > 0 ? height : 8;
 }
 
 }  // namespace vocamire

@@ -12,8 +12,10 @@ class Mouse;
 //
 // Each operation that takes or gives a position has a text-cell form (1-based rows and
 // columns, row first as the screens give them) and a pixel form (x first, as the driver
-// gives them): cell n is pixel (n - 1) * 8, pixel p is cell p / 8 + 1. Buttons are the
-// driver's numbers: 0 left, 1 right, 2 middle. Single-threaded.
+// gives them): cell n is pixel (n - 1) * 8, pixel p is cell p / 8 + 1. In a graphics mode the
+// cells are the mode's character cells (SetTextCell), so that a click still lands on the text
+// the screen shows there. Buttons are the driver's numbers: 0 left, 1 right, 2 middle.
+// Single-threaded.
 class MouseLayer {
  public:
   explicit MouseLayer(Mouse& mouse) : mouse_(mouse) {}
@@ -65,12 +67,22 @@ class MouseLayer {
   // numbers change nothing.
   void MousePointerShape(int shape, int hotX, int hotY);
 
+  // The pixels of one text cell: 8 x 8 (the driver's text screen) until a graphics mode sets
+  // its own cell.
+  void SetTextCell(int width, int height);
+  int ColumnOf(int x) const { return x / cellWidth_ + 1; }
+  int RowOf(int y) const { return y / cellHeight_ + 1; }
+  int ColumnPixel(int column) const { return (column - 1) * cellWidth_; }
+  int RowPixel(int row) const { return (row - 1) * cellHeight_; }
+
  private:
   static uint8_t ButtonBit(int button);
 
   Mouse& mouse_;
   bool present_ = false;
   bool shown_ = false;
+  int cellWidth_ = 8;
+  int cellHeight_ = 8;
 };
 
 }  // namespace vocamire

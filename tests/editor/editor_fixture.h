@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/graphics_driver.h"
 #include "editor/sound_editor.h"
 #include "fakes/memory_file_system.h"
 #include "library/library_edit.h"
 #include "library/screen_image.h"
 #include "library/screen_layer.h"
 #include "library/sound_library.h"
+#include "platform/devices/test_fonts.h"
 #include "platform/headless_machine.h"
 #include "sound/playback.h"
 #include "sound/sound_image.h"
@@ -24,11 +26,26 @@
 #include "ui/input.h"
 #include "ui/text_screen.h"
 #include "ui/ui_context.h"
+#include "ui/video_bios.h"
 
 namespace vocamire::testing {
 
 constexpr int64_t kMs = 1'000'000;
 constexpr std::string_view kStandInLibrary = "C:\\PARLORA.SLB";
+
+// Every byte of an image different from its neighbours: what moved where shows.
+inline std::vector<uint8_t> Counting(size_t length) {
+  std::vector<uint8_t> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+  return bytes;
+}
+
+// The bytes without those from from to to.
+inline std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+  std::vector<uint8_t> out(bytes.begin(), bytes.begin() + static_cast<long>(from));
+  out.insert(out.end(), bytes.begin() + static_cast<long>(to), bytes.end());
+  return out;
+}
 
 inline std::vector<uint8_t> StandInScreen(std::string_view name, bool wholeScreen) {
   ScreenImage image;
@@ -62,10 +79,14 @@ inline Status AddEditorStandInScreens(DosFileSystem& files, std::string_view pat
   return status;
 }
 
-// The editor's context over a headless machine whose files hold the stand-in library. A test
-// that goes wrong waits for input for ever: the interruption scripted at ten minutes ends it.
+// The editor's context over a headless machine whose files hold the stand-in library: a
+// terminal's VGA by default, or an adapter with the window's graphics modes (and glyphs that
+// mark 'A' and the full block), whose graphics driver the context then carries. A test that
+// goes wrong waits for input for ever: the interruption scripted at ten minutes ends it.
 struct EditorFixture {
-  EditorFixture() {
+  explicit EditorFixture(EmulatedAdapter adapter = EmulatedAdapter::kVga,
+                         GraphicsSupport graphics = {})
+      : machine(WithMemoryFiles(files, adapter, graphics, &fonts)) {
     AddEditorStandInScreens(*files, kStandInLibrary);
     Status status = kStatusOk;
     library.OpenLibraryReadOnly(kStandInLibrary, status);
@@ -107,28 +128,31 @@ struct EditorFixture {
 
   void Run(int mode) { RunSoundEditor(context, mode); }
 
-  static HeadlessMachine::Options WithMemoryFiles(MemoryFileSystem*& files) {
+  static HeadlessMachine::Options WithMemoryFiles(MemoryFileSystem*& files,
+                                                  EmulatedAdapter adapter = EmulatedAdapter::kVga,
+                                                  GraphicsSupport graphics = {},
+                                                  const FontSet* fonts = nullptr) {
     auto memory = std::make_unique<MemoryFileSystem>();
     files = memory.get();
     HeadlessMachine::Options options;
     options.files = std::move(memory);
+    options.adapter = adapter;
+    options.graphics = graphics;
+    options.fonts = fonts;
     return options;
   }
 
+  FontSet fonts = MarkedFonts();
   MemoryFileSystem* files = nullptr;
-  HeadlessMachine machine{WithMemoryFiles(files)};
+  HeadlessMachine machine;
   TextScreen screen{machine};
   Input input{machine};
   ScreenLayer screens{machine.display()};
   SoundLibrary library{machine.files()};
-  UiContext ui{
-      machine,
-      screen,
-      input,
-      screens,
-      library,
-      ChooseColourScheme(adapter_flags::kColourDisplay | adapter_flags::kVgaColour, false).scheme,
-      {}};
+  UiContext ui{machine, screen,  input,
+               screens, library, ChooseColourScheme(QueryAdapter(machine).flags, false).scheme,
+               {}};
+  GraphicsDriver graphics{ui};
   Playback playback{machine};
   SoundImage image;
   uint16_t soundLength = 0;
@@ -137,7 +161,7 @@ struct EditorFixture {
   EditorSettings settings;
   std::vector<uint8_t> pageSave = std::vector<uint8_t>(4000);
   EditorContext context{ui,        playback, image.area, soundLength, soundChanged,
-                        clipboard, settings, pageSave,   false};
+                        clipboard, settings, pageSave,   false,       &graphics};
 };
 
 }  // namespace vocamire::testing

@@ -14,6 +14,8 @@
 namespace vocamire {
 namespace {
 
+using testing::Counting;
+using testing::Cut;
 using testing::EditorFixture;
 using Bytes = std::vector<uint8_t>;
 
@@ -42,19 +44,6 @@ Bytes ColumnsOfHeights(const std::vector<int>& heights) {
     bytes.insert(bytes.end(), column.begin(), column.end());
   }
   return bytes;
-}
-
-// Every byte of the image different from its neighbours: what moved where shows.
-Bytes Counting(size_t length) {
-  Bytes bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-  return bytes;
-}
-
-Bytes Cut(const Bytes& bytes, size_t from, size_t to) {
-  Bytes out(bytes.begin(), bytes.begin() + static_cast<long>(from));
-  out.insert(out.end(), bytes.begin() + static_cast<long>(to), bytes.end());
-  return out;
 }
 
 Bytes Insert(const Bytes& bytes, size_t at, const Bytes& piece) {

@@ -10,7 +10,9 @@
 #include "editor/editor_fixture.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/test_files.h"
+#include "platform/devices/test_fonts.h"
 #include "platform/headless_machine.h"
+#include "shell/app_config.h"
 #include "shell/workbench.h"
 #include "ui/key_codes.h"
 
@@ -18,13 +20,23 @@ namespace vocamire {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using testing::Counting;
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kStepMs = 5000;  // input 5 s apart: the editor's drawing plays meanwhile
 
 // The workbench over files in memory: the built PARLORA.SLB with the editor's stand-in
-// screens, and the sound file HELLO.VMR.
+// screens, and the sound file HELLO.VMR; on a terminal's VGA, or on an adapter with the
+// window's graphics modes and PARLORA.CFG's graphics option on.
 struct WorkbenchWithSound {
-  explicit WorkbenchWithSound(const Bytes& sound) {
+  explicit WorkbenchWithSound(const Bytes& sound, EmulatedAdapter adapter = EmulatedAdapter::kVga,
+                              GraphicsSupport graphics = {})
+      : machine(testing::EditorFixture::WithMemoryFiles(files, adapter, graphics, &fonts)) {
+    if (graphics.modes) {
+      AppConfig config = DefaultConfig("C:\\");
+      config.useGraphics = -1;
+      const std::string text = FormatConfig(config);
+      files->Put("C:\\PARLORA.CFG", Bytes(text.begin(), text.end()));
+    }
     const std::string built = testing::ReadFile(VOCAMIRE_BIN_DIR "/PARLORA.SLB");
     files->Put("C:\\PARLORA.SLB", Bytes(built.begin(), built.end()));
     testing::AddEditorStandInScreens(*files, "C:\\PARLORA.SLB");
@@ -50,10 +62,10 @@ struct WorkbenchWithSound {
     Key(itemScan);
   }
 
-  int Run() {
+  int Run(std::string_view tail = "HELLO.VMR") {
     Workbench workbench(machine, [&](std::string_view text) { printed += text; });
     workbench.SetProgramPath("C:\\PARLORA.EXE");
-    return workbench.Run("HELLO.VMR");
+    return workbench.Run(tail);
   }
 
   // The last playback's bytes: the image, as Playback Go plays it, and the byte after it.
@@ -69,17 +81,12 @@ struct WorkbenchWithSound {
     return played;
   }
 
+  FontSet fonts = testing::MarkedFonts();
   testing::MemoryFileSystem* files = nullptr;
-  HeadlessMachine machine{testing::EditorFixture::WithMemoryFiles(files)};
+  HeadlessMachine machine;
   std::string printed;
   int64_t at = 0;
 };
-
-Bytes Counting(size_t length) {
-  Bytes bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-  return bytes;
-}
 
 bool Shows(const std::string& screen, std::string_view text) {
   return screen.find(text) != std::string::npos;
@@ -182,6 +189,52 @@ TEST(EditorFlowTest, EditAutomaticTrimsAndRemovesGlitchesWithA) {
   ASSERT_EQ(played.size(), expected.size() + 1);
   played.pop_back();
   EXPECT_EQ(played, expected);
+}
+
+TEST(EditorFlowTest, WithGraphicsConfiguredEditManualRunsInTheAdaptersModeUnlessMono) {
+  struct Case {
+    const char* name;
+    EmulatedAdapter adapter;
+    std::string_view tail;
+    GraphicsMode mode;
+    size_t cutFrom;  // what a click at pixel (110, 100) and D cut
+    size_t cutTo;
+  };
+  const Case cases[] = {
+      // Graph column 110 - 8 - 2 = 100, of 12 bytes at the graphics zoom 3.
+      {"a VGA: the EGA's mode", EmulatedAdapter::kVga, "HELLO.VMR", GraphicsMode::kEga, 1200, 1212},
+      {"a CGA", EmulatedAdapter::kCga, "HELLO.VMR", GraphicsMode::kCga, 1200, 1212},
+      // Text cell 14 of row 13: column 12, of 64 bytes at the text zoom 5.
+      {"/MONO: text", EmulatedAdapter::kVga, "HELLO.VMR /MONO", GraphicsMode::kNone, 768, 832},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes sound = Counting(4000);
+    WorkbenchWithSound w(sound, c.adapter, {true, true});
+    w.Menu(0x12, 0x32);  // Edit, Manual
+    GraphicsMode mode = GraphicsMode::kNone;
+    w.machine.keys().AddAction((w.at + kStepMs / 2) * kMs,
+                               [&] { mode = w.machine.display().graphicsMode(); });
+    w.at += kStepMs;
+    w.machine.ClickMousePixelsAt(w.at * kMs, 110, 100);
+    w.Key(0x20, 'd');
+    w.Key(key_codes::kEsc, 27);
+    w.Capture();         // the main menu again, in text mode
+    w.Menu(0x19, 0x22);  // Playback, Go
+    w.Menu(0x21, 0x2D);  // File, eXit
+    w.Key(0x31, 'n');
+    EXPECT_EQ(w.Run(c.tail), 0) << w.printed;
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_EQ(w.machine.display().graphicsMode(), GraphicsMode::kNone);
+    ASSERT_EQ(w.machine.captures().size(), 1u);
+    EXPECT_TRUE(Shows(w.machine.captures()[0], "PARLORA · one-bit speech workbench"))
+        << w.machine.captures()[0];
+    const Bytes expected = testing::Cut(sound, c.cutFrom, c.cutTo);
+    Bytes played = w.LastPlayed(expected.size() + 1);
+    ASSERT_EQ(played.size(), expected.size() + 1);
+    played.pop_back();
+    EXPECT_EQ(played, expected);
+  }
 }
 
 }  // namespace
