@@ -1,9 +1,7 @@
 #include "shell/file_flows.h"
 
-#include <algorithm>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "library/built_in_screens.h"
 #include "library/library_format.h"
@@ -29,7 +27,7 @@ namespace {
 // A sound saved under a screen's name would be neither written nor appended by the rewrite:
 // the name is refused before anything is written, and another one asked for.
 constexpr std::string_view kScreenNameRefused =
-    "That name belongs to a screen in the library. Please choose another name.";
+    "That name belongs to a screen. Please choose another name.";
 
 std::string LibraryPath(const Shell& shell) {
   return shell.config.libraryDir + shell.state.libraryName;
@@ -281,18 +279,14 @@ void FileLoad(Shell& shell) {
 void LoadChosenSoundFile(Shell& shell) {
   ShellState& state = shell.state;
   state.soundOrigin = 1;
-  // Read beside the image first: a read that fails halfway must not leave the image in
-  // memory part old, part new under its old length.
-  std::vector<uint8_t> loaded(shell.image.area.size());
   Status status = kStatusOk;
   uint16_t length = state.soundLength;
-  LoadSoundFile(shell.machine.files(), shell.config.soundDir + state.soundFileName, length, loaded,
-                status);
+  LoadSoundFile(shell.machine.files(), shell.config.soundDir + state.soundFileName, length,
+                shell.image.area, status);
   if (status != kStatusOk) {
     MessageBox(shell.ui, "Error" + MessageNumber(status) + " reading " + state.soundFileName);
     return;
   }
-  std::copy_n(loaded.begin(), length, shell.image.area.begin());
   state.soundLength = length;
   ConfirmBeep(shell.machine.speaker());
   state.soundChanged = false;

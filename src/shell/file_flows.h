@@ -28,8 +28,7 @@ bool FileSave(Shell& shell);
 // soundDir with soundSpec, and the chosen file loaded.
 void FileLoad(Shell& shell);
 // Loads the sound file soundDir + soundFileName into the image (File Load once the name is
-// chosen, and the file named on the command line). A load that fails leaves the image and its
-// length as they were.
+// chosen, and the file named on the command line).
 void LoadChosenSoundFile(Shell& shell);
 
 // Library, Load: the offer to save a changed image, then the picker in the mode it was left
