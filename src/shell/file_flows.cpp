@@ -29,6 +29,19 @@ namespace {
 constexpr std::string_view kScreenNameRefused =
     "That name belongs to a screen. Please choose another name.";
 
+// libraryName and entryName as a flow found them, put back when the user gives up.
+struct KeptNames {
+  explicit KeptNames(ShellState& stateIn)
+      : state(stateIn), library(stateIn.libraryName), entry(stateIn.entryName) {}
+  void PutBack() const {
+    state.libraryName = library;
+    state.entryName = entry;
+  }
+  ShellState& state;
+  const std::string library;
+  const std::string entry;
+};
+
 std::string LibraryPath(const Shell& shell) {
   return shell.config.libraryDir + shell.state.libraryName;
 }
@@ -53,12 +66,7 @@ void BrowseLibraries(Shell& shell, int mode) {
   UiContext& ui = shell.ui;
   ShellState& state = shell.state;
   AppConfig& config = shell.config;
-  const std::string keptLibrary = state.libraryName;
-  const std::string keptEntry = state.entryName;
-  const auto putNamesBack = [&] {
-    state.libraryName = keptLibrary;
-    state.entryName = keptEntry;
-  };
+  const KeptNames kept(state);
   state.pickerMode = mode;
   while (!shell.ended) {
     std::string spec = "*" + config.libraryExt;
@@ -71,7 +79,7 @@ void BrowseLibraries(Shell& shell, int mode) {
                status);
     if (shell.ended) return;
     if (modeUsed == picker_mode::kFile) {
-      if (state.libraryName.empty()) return putNamesBack();
+      if (state.libraryName.empty()) return kept.PutBack();
       state.pickerMode = picker_mode::kBrowser;
       continue;
     }
@@ -93,7 +101,7 @@ void BrowseLibraries(Shell& shell, int mode) {
       state.pickerMode = picker_mode::kFile;
       continue;
     }
-    if (status == kStatusOk) return putNamesBack();  // Esc, or no sound entries
+    if (status == kStatusOk) return kept.PutBack();  // Esc, or no sound entries
     MessageBox(ui, status == library_status::kNotOpen
                        ? state.libraryName + " is not a screen/sound library!"
                        : "Error" + MessageNumber(status) + " opening " + state.libraryName);
@@ -253,7 +261,7 @@ void FileLoad(Shell& shell) {
   if (!SaveBeforeReplace(shell)) return;
   ShellState& state = shell.state;
   AppConfig& config = shell.config;
-  state.pickerMode = picker_mode::kFile;
+  state.pickerMode = picker_mode::kFile;  // Library Load starts from the file screen again
   const std::string keptName = state.soundFileName;
   std::string spec = config.soundSpec;
   // A copy, as spec is: the picker hands the extension it last listed back in it, which must
@@ -306,14 +314,9 @@ void OpenNamedLibrary(Shell& shell) {
 }
 
 void SaveToLibrary(Shell& shell) {
-  ShellState& state = shell.state;
-  const std::string keptLibrary = state.libraryName;
-  const std::string keptEntry = state.entryName;
+  const KeptNames kept(shell.state);
   shell.ui.library.AllowCreate();
-  if (!SaveImageToLibrary(shell)) {
-    state.libraryName = keptLibrary;
-    state.entryName = keptEntry;
-  }
+  if (!SaveImageToLibrary(shell)) kept.PutBack();
   ReopenWorkbenchLibrary(shell);
 }
 

@@ -83,6 +83,22 @@ class FileFlowsTest : public testing::WorkbenchFixture {
     at += 5'500 * kMs;
     Machine().PressKeyAt(at, 0x39, ' ');
   }
+  // Typed texts and the keys <Tab>, <Enter>, <Esc> and <N>, one after the other.
+  void Steps(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+      if (step == "<Tab>") {
+        Key(kTab, 9);
+      } else if (step == "<Enter>") {
+        Key(kEnter, 13);
+      } else if (step == "<Esc>") {
+        Key(kEsc, 27);
+      } else if (step == "<N>") {
+        Key(kN, 'n');
+      } else {
+        Type(step);
+      }
+    }
+  }
   // In the file screen: to the list, to the first entry starting with letter, chosen.
   void Choose(char letter) {
     Key(kTab, 9);
@@ -176,9 +192,7 @@ TEST_F(FileFlowsTest, FileLoadOfAChangedImageAsksFirstAndEscLeavesEverything) {
 TEST_F(FileFlowsTest, SavingARecordingFirstAsksWhereAndBothAnswersAskForAFileName) {
   for (const char answer : {'f', 'l'}) {
     SCOPED_TRACE(answer);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     PastTheTitle();
     Record();
     FileLoad();
@@ -209,9 +223,7 @@ TEST_F(FileFlowsTest, FileSaveOntoAnExistingFileAsksFirst) {
                         {"Esc cancels", kEsc, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     dir.Write("WORK/HELLO.VMR", Text(kHello));
     dir.Write("WORK/OTHER.VMR", Text(kOther));
     AfterTheTitle();
@@ -246,7 +258,7 @@ TEST_F(FileFlowsTest, APickerLeftWithEscKeepsTheSpecificationAndTheExtension) {
   struct Case {
     const char* name;
     bool library;
-    std::vector<std::string> steps;  // typed texts, or the keys <Tab> <Enter> <Esc>
+    std::vector<std::string> steps;  // as Steps takes them
     const char* spec;                // the next run's specification field
   };
   const std::vector<Case> cases = {
@@ -258,25 +270,13 @@ TEST_F(FileFlowsTest, APickerLeftWithEscKeepsTheSpecificationAndTheExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     dir.Write("WORK/OLD.BAK", "x");
     PastTheTitle();
     for (int run = 0; run < 2; ++run) {
       c.library ? LibraryLoad() : FileLoad();
       if (run == 1) break;
-      for (const std::string& step : c.steps) {
-        if (step == "<Tab>") {
-          Key(kTab, 9);
-        } else if (step == "<Enter>") {
-          Key(kEnter, 13);
-        } else if (step == "<Esc>") {
-          Key(kEsc, 27);
-        } else {
-          Type(step);
-        }
-      }
+      Steps(c.steps);
     }
     const size_t next = Next() - 1;
     Key(kEsc, 27);
@@ -299,9 +299,7 @@ TEST_F(FileFlowsTest, AFailedSaveBeforeTheEndKeepsTheImageChangedAndTheProgramRu
                         {"a write error", SIZE_MAX, 5, "Error 261 saving file!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     testing::MemoryFileSystem& files = UseMemoryFiles();
     files.diskRoomBytes = c.diskRoomBytes;
     files.writeError = c.writeError;
@@ -358,9 +356,7 @@ TEST_F(FileFlowsTest, LibraryLoadThroughTheFileScreenAndTheBrowser) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     dir.Write("WORK/HELLO.VMR", Text(kHello));
     dir.Write("WORK/LIB.SLB", Text(c.library));
     AfterTheTitle();
@@ -419,9 +415,7 @@ TEST_F(FileFlowsTest, ALibraryNamedOnTheCommandLineOpensInTheBrowserAndOffersPla
 TEST_F(FileFlowsTest, LibraryLoadLeftWithoutAChoicePutsTheNamesBack) {
   for (const auto& keys : {std::vector<uint8_t>{kEsc}, std::vector<uint8_t>{kF2, kEsc}}) {
     SCOPED_TRACE(keys.size() == 1 ? "Esc in the browser" : "Esc in the file screen");
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     dir.Write("WORK/WORDS.SLB", Text(WordsLibrary()));
     AfterTheTitle();
     Key(kDown);
@@ -476,9 +470,7 @@ TEST_F(FileFlowsTest, LibrarySaveOverAnEntryWritesInPlaceWhereItFitsAndRewritesO
   };
   for (const Case& c : {Case{"RAIN", false}, Case{"SUN", true}}) {
     SCOPED_TRACE(c.entry);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     const Bytes old = WordsLibrary();
     dir.Write("WORK/HELLO.VMR", Text(kHello));
     dir.Write("WORK/WORDS.SLB", Text(old));
@@ -545,7 +537,7 @@ TEST_F(FileFlowsTest, ARewriteShowsItsNoticeAndWhatItFoundOnTheWay) {
 TEST_F(FileFlowsTest, LibrarySaveGivenUpAtAnyPromptPutsTheNamesBack) {
   struct Case {
     const char* name;
-    std::vector<std::string> steps;  // typed texts, or the keys <Esc> <Enter> <N>
+    std::vector<std::string> steps;  // as Steps takes them
     const char* shown;               // on the way, if anything
     const char* notShown = nullptr;
   };
@@ -572,26 +564,14 @@ TEST_F(FileFlowsTest, LibrarySaveGivenUpAtAnyPromptPutsTheNamesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     const std::string old = Text(WordsLibrary());
     dir.Write("WORK/WORDS.SLB", old);
     AfterTheTitle();
     Key(kDown);
     Key(kEnter, 13);  // SUN, from the browser the command line opened
     LibrarySave();
-    for (const std::string& step : c.steps) {
-      if (step == "<Esc>") {
-        Key(kEsc, 27);
-      } else if (step == "<Enter>") {
-        Key(kEnter, 13);
-      } else if (step == "<N>") {
-        Key(kN, 'n');
-      } else {
-        Type(step);
-      }
-    }
+    Steps(c.steps);
     const size_t after = Next();
     LibrarySave();
     const size_t library = Next() - 1;
@@ -626,9 +606,7 @@ TEST_F(FileFlowsTest, ARewriteThatFailsIsReportedAndTheWorkbenchGoesOn) {
   for (const Case& c : {Case{"not a library any more", false, "This is not a Tessaline library!"},
                         Case{"a read error", true, " occurred reading library."}}) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
-    shots = 0;
+    Restart();
     testing::MemoryFileSystem* files = c.inMemory ? &UseMemoryFiles() : nullptr;
     const std::string garbage = "Not a library at all, but long enough.";
     if (files != nullptr) {

@@ -52,6 +52,12 @@ class WorkbenchFixture : public ::testing::Test {
     }
     return *machine;
   }
+  // A fresh machine and script, for the next case of a table (the files stay).
+  void Restart() {
+    machine.reset();
+    at = 0;
+    shots = 0;
+  }
   // Files in memory instead of the test's folder, from the next Machine() on: the built
   // PARLORA.SLB at C:\BIN\, and C:\ the current directory.
   MemoryFileSystem& UseMemoryFiles() {

@@ -64,8 +64,7 @@ TEST_F(WorkbenchTest, ASoundFileNamedOnTheCommandLineIsLoadedAndOffersPlayback) 
 TEST_F(WorkbenchTest, MonoInEitherPlaceOfTheTailMapsTheColours) {
   for (const char* tail : {"/mono", "x /MONO", "/MONO x"}) {
     SCOPED_TRACE(tail);
-    machine.reset();
-    at = 0;
+    Restart();
     if (std::string(tail) != "/mono") dir.Write("WORK/X", std::string(10, '\x01'));
     Machine().CaptureScreenAt(100 * kMs);
     if (std::string(tail) == "/mono") PastTheTitle();
@@ -153,8 +152,7 @@ TEST_F(WorkbenchTest, FileExitAsksToSaveAChangedConfiguration) {
                         {"Esc goes back to the menu", kEsc, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
+    Restart();
     std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
     PastTheTitle();
     OpenMenu(0x2E, 'c');
