@@ -15,6 +15,7 @@
 #include "library/sound_library.h"
 #include "platform/host/host_dos_file_system.h"
 #include "shell/workbench_fixture.h"
+#include "sound/tones.h"
 #include "ui/key_codes.h"
 
 namespace vocamire {
@@ -28,7 +29,6 @@ constexpr uint8_t kF2 = 0x3C;
 constexpr uint8_t kS = 0x1F;
 constexpr uint8_t kP = 0x19;
 constexpr uint8_t kR = 0x13;
-constexpr uint16_t kConfirmDivisor = 512;
 
 const Bytes kHello = testing::Sound(1000, 9);
 const Bytes kOther = testing::Sound(1500, 4);
@@ -36,7 +36,7 @@ const Bytes kRain = testing::Sound(3000, 1);
 const Bytes kSun = testing::Sound(10, 2);
 const Bytes kWind = testing::Sound(400, 3);
 
-std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // WIND, RAIN and SUN (sounds) and TITLE (a screen).
@@ -127,14 +127,15 @@ class FileFlowsTest : public testing::WorkbenchFixture {
   }
   int ConfirmBeeps() const {
     int beeps = 0;
-    for (const Speaker::ToneSpan& tone : machine->tones()) beeps += tone.divisor == kConfirmDivisor;
+    for (const Speaker::ToneSpan& tone : machine->tones())
+      beeps += tone.divisor == tones::kConfirmDivisor;
     return beeps;
   }
   // The main menu's bar in a snapshot from first on: the workbench shows its screens.
   bool MenuShownFrom(size_t first) const {
-    const std::vector<std::string>& shots = machine->captures();
-    for (size_t i = first; i < shots.size(); ++i) {
-      if (Row(shots[i], 4).find("  File   Library    Playback") == 0) return true;
+    const std::vector<std::string>& captures = machine->captures();
+    for (size_t i = first; i < captures.size(); ++i) {
+      if (Row(captures[i], 4).find("  File   Library    Playback") == 0) return true;
     }
     return false;
   }
@@ -157,8 +158,8 @@ class FileFlowsTest : public testing::WorkbenchFixture {
 };
 
 TEST_F(FileFlowsTest, FileLoadOfAnUnchangedImageGoesStraightToThePickerAndLoadsTheChoice) {
-  dir.Write("WORK/HELLO.VMR", Text(kHello));
-  dir.Write("WORK/OTHER.VMR", Text(kOther));
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/OTHER.VMR", AsString(kOther));
   AfterTheTitle();
   FileLoad();
   const size_t picker = Next() - 1;
@@ -173,7 +174,7 @@ TEST_F(FileFlowsTest, FileLoadOfAnUnchangedImageGoesStraightToThePickerAndLoadsT
 }
 
 TEST_F(FileFlowsTest, FileLoadOfAChangedImageAsksFirstAndEscLeavesEverything) {
-  dir.Write("WORK/OTHER.VMR", Text(kOther));
+  dir.Write("WORK/OTHER.VMR", AsString(kOther));
   PastTheTitle();
   Record();
   FileLoad();
@@ -224,8 +225,8 @@ TEST_F(FileFlowsTest, FileSaveOntoAnExistingFileAsksFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    dir.Write("WORK/HELLO.VMR", Text(kHello));
-    dir.Write("WORK/OTHER.VMR", Text(kOther));
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/OTHER.VMR", AsString(kOther));
     AfterTheTitle();
     FileSave();
     const size_t prompt = Next() - 1;
@@ -246,7 +247,7 @@ TEST_F(FileFlowsTest, FileSaveOntoAnExistingFileAsksFirst) {
       EXPECT_EQ(Cells(Shot(again), 13, 19, 17), "C:\\WORK\\OTHER.VMR");
     }
     EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "OTHER.VMR"),
-              Text(c.written ? kHello : kOther));
+              AsString(c.written ? kHello : kOther));
     EXPECT_EQ(ConfirmBeeps(), c.written ? 2 : 1);  // the load, and the save
     EXPECT_TRUE(MenuShownFrom(after));
   }
@@ -357,8 +358,8 @@ TEST_F(FileFlowsTest, LibraryLoadThroughTheFileScreenAndTheBrowser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    dir.Write("WORK/HELLO.VMR", Text(kHello));
-    dir.Write("WORK/LIB.SLB", Text(c.library));
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/LIB.SLB", AsString(c.library));
     AfterTheTitle();
     LibraryLoad();
     Choose('L');
@@ -395,7 +396,7 @@ TEST_F(FileFlowsTest, LibraryLoadThroughTheFileScreenAndTheBrowser) {
 }
 
 TEST_F(FileFlowsTest, ALibraryNamedOnTheCommandLineOpensInTheBrowserAndOffersPlayback) {
-  dir.Write("WORK/WORDS.SLB", Text(WordsLibrary()));
+  dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
   AfterTheTitle();
   CaptureAt(at);
   Key(kDown);
@@ -416,7 +417,7 @@ TEST_F(FileFlowsTest, LibraryLoadLeftWithoutAChoicePutsTheNamesBack) {
   for (const auto& keys : {std::vector<uint8_t>{kEsc}, std::vector<uint8_t>{kF2, kEsc}}) {
     SCOPED_TRACE(keys.size() == 1 ? "Esc in the browser" : "Esc in the file screen");
     Restart();
-    dir.Write("WORK/WORDS.SLB", Text(WordsLibrary()));
+    dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
     AfterTheTitle();
     Key(kDown);
     Key(kEnter, 13);  // SUN, from the browser the command line opened
@@ -437,7 +438,7 @@ TEST_F(FileFlowsTest, LibraryLoadLeftWithoutAChoicePutsTheNamesBack) {
 }
 
 TEST_F(FileFlowsTest, LibrarySaveIntoANewLibraryCreatesItWithTheOneEntry) {
-  dir.Write("WORK/HELLO.VMR", Text(kHello));
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
   AfterTheTitle();
   LibrarySave();
   const size_t prompt = Next() - 1;
@@ -472,8 +473,8 @@ TEST_F(FileFlowsTest, LibrarySaveOverAnEntryWritesInPlaceWhereItFitsAndRewritesO
     SCOPED_TRACE(c.entry);
     Restart();
     const Bytes old = WordsLibrary();
-    dir.Write("WORK/HELLO.VMR", Text(kHello));
-    dir.Write("WORK/WORDS.SLB", Text(old));
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/WORDS.SLB", AsString(old));
     AfterTheTitle();
     LibrarySave();
     Type("C:\\WORK\\WORDS");  // the extension is added
@@ -507,8 +508,8 @@ TEST_F(FileFlowsTest, LibrarySaveOverAnEntryWritesInPlaceWhereItFitsAndRewritesO
 TEST_F(FileFlowsTest, ARewriteShowsItsNoticeAndWhatItFoundOnTheWay) {
   Bytes library = WordsLibrary();
   library.insert(library.end(), {0x12, 0x34, 1, 'X', 22, 0, 0, 0});
-  dir.Write("WORK/HELLO.VMR", Text(kHello));
-  dir.Write("WORK/WORDS.SLB", Text(library));
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/WORDS.SLB", AsString(library));
   AfterTheTitle();
   LibrarySave();
   Type("C:\\WORK\\WORDS.SLB");
@@ -565,7 +566,7 @@ TEST_F(FileFlowsTest, LibrarySaveGivenUpAtAnyPromptPutsTheNamesBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    const std::string old = Text(WordsLibrary());
+    const std::string old = AsString(WordsLibrary());
     dir.Write("WORK/WORDS.SLB", old);
     AfterTheTitle();
     Key(kDown);
@@ -613,8 +614,8 @@ TEST_F(FileFlowsTest, ARewriteThatFailsIsReportedAndTheWorkbenchGoesOn) {
       files->Put("C:\\HELLO.VMR", kHello);
       files->Put("C:\\WORDS.SLB", WordsLibrary());
     } else {
-      dir.Write("WORK/HELLO.VMR", Text(kHello));
-      dir.Write("WORK/WORDS.SLB", Text(WordsLibrary()));
+      dir.Write("WORK/HELLO.VMR", AsString(kHello));
+      dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
     }
     const std::string here = files != nullptr ? "C:\\" : "C:\\WORK\\";
     AfterTheTitle();
@@ -651,8 +652,8 @@ TEST_F(FileFlowsTest, ARewriteThatFailsIsReportedAndTheWorkbenchGoesOn) {
 }
 
 TEST_F(FileFlowsTest, WhenItsOwnLibraryCannotBeOpenedAgainTheWorkbenchStops) {
-  dir.Write("WORK/HELLO.VMR", Text(kHello));
-  dir.Write("WORK/WORDS.SLB", Text(WordsLibrary()));
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
   AfterTheTitle();
   LibrarySave();
   Type("C:\\WORK\\WORDS.SLB");
