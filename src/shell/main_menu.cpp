@@ -3,6 +3,7 @@
 #include "platform/machine.h"
 #include "shell/adjustment_screen.h"
 #include "shell/configure_menu.h"
+#include "shell/file_flows.h"
 #include "shell/shell.h"
 #include "shell/sound_flows.h"
 #include "ui/dialogs.h"

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/edit_buffer.h"
@@ -48,6 +50,9 @@ struct Shell {
   int inUsePort = 0;                        // the port whose supply lines are raised; 0 for none
   std::array<std::string, 4> portWarnings;  // shown when the port is chosen
   bool ended = false;  // the program is on its way out (a screen could not be shown)
+  // Writes a line outside the screen, once the program has ended (the abort when PARLORA.SLB
+  // cannot be opened again).
+  std::function<void(std::string_view)> printText;
 };
 
 // Raises the digitizer's supply lines on port (1 to 4), after putting back those of the port

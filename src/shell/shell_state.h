@@ -16,6 +16,9 @@ struct ShellState {
   std::string soundFileName;  // without its directory (AppConfig::soundDir)
   std::string libraryName;
   std::string entryName;
+  // Where Library Load's picker starts: 0 the file screen, 1 the browser on libraryName (after
+  // a Library Load that ended there without an error, so its entries are listed again at once).
+  int pickerMode = 0;
   bool configChanged = false;
   std::string pendingArgument;  // the file named on the command line, until the first turn
   std::string currentDirPath;   // the current drive and directory at start-up, "C:\TOOLS\"

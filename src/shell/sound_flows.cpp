@@ -8,10 +8,10 @@
 #include "platform/devices/keyboard.h"
 #include "platform/digitizer.h"
 #include "platform/machine.h"
+#include "shell/file_flows.h"
 #include "shell/shell.h"
 #include "sound/playback.h"
 #include "sound/recording.h"
-#include "sound/tones.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/key_codes.h"
@@ -22,9 +22,6 @@ namespace vocamire {
 namespace {
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
-
-// The File Save procedure (the file name screen): carried by the file screens.
-bool FileSave(Shell&) { return false; }
 
 }  // namespace
 
@@ -86,28 +83,6 @@ void RecordGo(Shell& shell) {
   }
 }
 
-bool SaveBeforeReplace(Shell& shell) {
-  if (!shell.state.soundChanged) return true;
-  const uint8_t answer = AskYesNo(shell.ui, "The sound image has changed. Do you want to save it?");
-  if (answer == key_codes::kEsc) return false;
-  if (answer == key_codes::kN) return true;
-  if (shell.state.soundOrigin != 1 && shell.state.soundOrigin != 2) {
-    if (!ShowNamedScreen(shell.ui, "ChooseMode")) return false;
-    for (;;) {
-      shell.ui.input.WaitKey();
-      const auto scan = static_cast<uint8_t>(shell.ui.input.variables().scanCode);
-      if (scan == key_codes::kEsc) return false;
-      if (scan == key_codes::kF || scan == key_codes::kL) {
-        shell.state.soundOrigin = scan == key_codes::kF ? 1 : 2;
-        break;
-      }
-    }
-  }
-  return FileSave(shell);
-}
-
-void RunFileOperation(Shell&, int, int) {}
-
 void RunEditor(Shell& shell, int item) {
   Playback playback(shell.machine);
   if (item == 1) playback.DisableKeyStop();
@@ -129,22 +104,5 @@ void RunEditor(Shell& shell, int item) {
   RunSoundEditor(context, mode);
   shell.state.manualZoom = settings.manualZoom;
 }
-
-void LoadChosenSoundFile(Shell& shell) {
-  shell.state.soundOrigin = 1;
-  Status status = kStatusOk;
-  uint16_t length = shell.state.soundLength;
-  LoadSoundFile(shell.machine.files(), shell.config.soundDir + shell.state.soundFileName, length,
-                shell.image.area, status);
-  if (status != kStatusOk) {
-    MessageBox(shell.ui, "Error" + MessageNumber(status) + " reading " + shell.state.soundFileName);
-    return;
-  }
-  shell.state.soundLength = length;
-  ConfirmBeep(shell.machine.speaker());
-  shell.state.soundChanged = false;
-}
-
-void OpenNamedLibrary(Shell&) {}
 
 }  // namespace vocamire

@@ -12,20 +12,7 @@ void PlaybackGo(Shell& shell);
 // "Recording" screen while the digitizer on the configured port fills the image.
 void RecordGo(Shell& shell);
 
-// Before the sound image is replaced (a load, a recording, the end): when it has changed, asks
-// whether to save it. True to go on with the operation (saved, or N); false to abandon it
-// (Esc, or the save was cancelled or failed).
-bool SaveBeforeReplace(Shell& shell);
-
-// The File and Library menus' Load and Save, and the editor: the file screens and the editor
-// carry them.
-void RunFileOperation(Shell& shell, int menu, int item);
+// Edit, Manual (item 1) and Edit, Automatic (item 2): the editor carries its own screens.
 void RunEditor(Shell& shell, int item);
-
-// Loads the sound file soundDir + soundFileName into the image (File Load once the name is
-// chosen, and the file named on the command line).
-void LoadChosenSoundFile(Shell& shell);
-// The library browser on libraryDir + libraryName (the library named on the command line).
-void OpenNamedLibrary(Shell& shell);
 
 }  // namespace vocamire

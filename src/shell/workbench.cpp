@@ -76,6 +76,7 @@ Workbench::Workbench(Machine& machine, std::function<void(std::string_view)> pri
       printText_(std::move(printText)),
       parts_(std::make_unique<Parts>(machine)) {
   parts_->ui.endProgram = [this] { parts_->shell.ended = true; };
+  parts_->shell.printText = [this](std::string_view text) { printText_(text); };
 }
 
 Workbench::~Workbench() = default;

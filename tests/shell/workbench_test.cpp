@@ -1,6 +1,5 @@
-// The workbench run end to end on the headless machine: its files in a folder of the test's
-// (drive C:), PARLORA.SLB beside its program, scripted keys and clicks in, the screens it
-// shows (snapshots taken mid-run) and the sounds it plays out.
+// The workbench's start-up, main loop, end and Configure menu, end to end on the headless
+// machine (the fixture's).
 #include "shell/workbench.h"
 
 #include <gtest/gtest.h>
@@ -11,90 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "fakes/temp_dir.h"
 #include "fakes/test_files.h"
 #include "platform/headless_machine.h"
-#include "platform/host/host_dos_file_system.h"
 #include "shell/digitizer_sources.h"
+#include "shell/workbench_fixture.h"
 #include "ui/key_codes.h"
 
 namespace vocamire {
 namespace {
 
 using namespace key_codes;
-constexpr int64_t kMs = 1'000'000;
 
-class WorkbenchTest : public ::testing::Test {
- protected:
-  WorkbenchTest() {
-    std::filesystem::create_directories(dir.path() / "BIN");
-    std::filesystem::copy_file(std::string(VOCAMIRE_BIN_DIR) + "/PARLORA.SLB",
-                               dir.path() / "BIN" / "PARLORA.SLB");
-    std::filesystem::create_directories(dir.path() / "WORK");
-    std::filesystem::current_path(dir.path() / "WORK");
-  }
-  ~WorkbenchTest() override { std::filesystem::current_path(saved); }
-
-  HeadlessMachine& Machine() {
-    if (!machine) {
-      DriveMap drives;
-      drives.roots['C' - 'A'] = dir.path().string();
-      HeadlessMachine::Options options;
-      options.files = std::make_unique<HostDosFileSystem>(drives);
-      machine = std::make_unique<HeadlessMachine>(std::move(options));
-      machine->keys().Add(600'000 * kMs, InputEvent::Interrupt(15));  // a test gone wrong ends
-    }
-    return *machine;
-  }
-  // Keys 200 ms apart from the last one scripted, and a look at the screen after each.
-  void Key(uint8_t scan, uint8_t character = 0) {
-    at += 200 * kMs;
-    Machine().PressKeyAt(at, scan, character);
-    Machine().CaptureScreenAt(at + 100 * kMs);
-  }
-  int Run(std::string_view tail = "") {
-    Workbench workbench(Machine(), [&](std::string_view text) { printed += text; });
-    workbench.SetProgramPath("C:\\BIN\\PARLORA");
-    return workbench.Run(tail);
-  }
-  // Past the title (it waits for a key when no file was named), once its dissolve is over.
-  void PastTheTitle() {
-    at = std::max<int64_t>(at, 1'000 * kMs);
-    Key(0x39, ' ');
-  }
-  // Closes whatever box is open and opens a title by its letter.
-  void OpenMenu(uint8_t scan, uint8_t letter) {
-    Key(kEsc, 27);
-    Key(scan, letter);
-  }
-  void FileExit() {
-    OpenMenu(0x21, 'f');
-    Key(0x2D, 'x');
-  }
-  std::string Row(const std::string& screen, int row) const {
-    size_t at = 0;
-    for (int i = 1; i < row; ++i) at = screen.find('\n', at) + 1;
-    return screen.substr(at, screen.find('\n', at) - at);
-  }
-  // count cells of a snapshot's row from a 1-based column, as UTF-8 (a cell is one glyph).
-  std::string Cells(const std::string& screen, int row, int column, int count) const {
-    const std::string line = Row(screen, row);
-    std::string cells;
-    int cell = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-      const bool lead = (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80;
-      if (lead) ++cell;
-      if (cell >= column && cell < column + count) cells += line[i];
-    }
-    return cells;
-  }
-
-  testing::TempDir dir;
-  std::filesystem::path saved = std::filesystem::current_path();
-  std::unique_ptr<HeadlessMachine> machine;
-  std::string printed;
-  int64_t at = 0;
-};
+class WorkbenchTest : public testing::WorkbenchFixture {};
 
 TEST_F(WorkbenchTest, ShowsTheTitleWaitsForAKeyAndEndsThroughFileExit) {
   Machine().CaptureScreenAt(100 * kMs);
@@ -137,8 +64,7 @@ TEST_F(WorkbenchTest, ASoundFileNamedOnTheCommandLineIsLoadedAndOffersPlayback) 
 TEST_F(WorkbenchTest, MonoInEitherPlaceOfTheTailMapsTheColours) {
   for (const char* tail : {"/mono", "x /MONO", "/MONO x"}) {
     SCOPED_TRACE(tail);
-    machine.reset();
-    at = 0;
+    Restart();
     if (std::string(tail) != "/mono") dir.Write("WORK/X", std::string(10, '\x01'));
     Machine().CaptureScreenAt(100 * kMs);
     if (std::string(tail) == "/mono") PastTheTitle();
@@ -226,8 +152,7 @@ TEST_F(WorkbenchTest, FileExitAsksToSaveAChangedConfiguration) {
                         {"Esc goes back to the menu", kEsc, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.reset();
-    at = 0;
+    Restart();
     std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
     PastTheTitle();
     OpenMenu(0x2E, 'c');
