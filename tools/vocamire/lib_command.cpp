@@ -202,7 +202,8 @@ int RunCheck(LibRun& run) {
                    run.library.hostName + ": " + std::to_string(faults.size()) +
                        (faults.size() == 1 ? " problem" : " problems"));
   }
-  run.context.out << name << ": whole, " << WalkLibrary(bytes).entries.size() << " entries\n";
+  const size_t entries = WalkLibrary(bytes).entries.size();
+  run.context.out << name << ": whole, " << entries << (entries == 1 ? " entry\n" : " entries\n");
   return 0;
 }
 
