@@ -223,7 +223,7 @@ class FileScreen {
   Status& status_;
   std::string savedSpec_;
   std::string savedDirectory_;
-  std::string fieldText_;  // what the field shows: the spec listed, or the text typed last
+  std::string fieldText_;  // what the field shows: the pattern listed, or the text typed last
   bool insertMode_ = true;
   std::vector<PickEntry> entries_;
   std::optional<PickList> list_;

@@ -23,7 +23,7 @@ class Clock;
 
 // A digitizer whose line is ordinary audio turned into one bit by the live encoder: a
 // microphone (the `audio` source) or a WAV file heard as if played into one (`wav:FILE`). With
-// it a user without the hardware records as the Parts do.
+// it a user without the hardware records as with a digitizer on a serial port.
 //
 // Each recording (from the first SampleTicks to StopSampleTick) is a session: its source starts
 // afresh (the file from its start, the microphone from now), a producer thread encodes it into
