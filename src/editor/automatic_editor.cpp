@@ -9,6 +9,7 @@
 #include "editor/graph_view.h"
 #include "editor/private/editor_keys.h"
 #include "editor/sound_editor.h"
+#include "platform/devices/display.h"
 #include "sound/playback.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
@@ -71,7 +72,7 @@ void AutomaticEditor::Enter() {
 }
 
 void AutomaticEditor::Autowait() {
-  screenSave_.resize(static_cast<size_t>(25 * 80 * 2));
+  screenSave_.resize(Display::kScreenBytes);
   ui_.screen.SaveRegion(80, 1, 1, 25, 80, screenSave_, 0);
   if (Show("Autowait")) {
     state_.first = 0;
@@ -141,7 +142,6 @@ bool AutomaticEditor::Run() {
       case kL:
         SaveUndo(state_);
         TrimLeading(state_, leadEnd_, c_.soundLength, c_.soundChanged);
-        soundEnd_ -= std::min(soundEnd_, leadEnd_);
         Autowait();
         break;
       case kT:

@@ -15,7 +15,6 @@ using namespace graph_view;
 
 constexpr char kLine = static_cast<char>(196);       // ─
 constexpr char kHalfBlock = static_cast<char>(221);  // ▌
-constexpr char kDarkShade = static_cast<char>(178);  // ▓
 constexpr char kMediumShade = static_cast<char>(177);
 constexpr char kLeftArrow = 27;
 constexpr char kRightArrow = 26;

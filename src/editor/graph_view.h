@@ -56,6 +56,7 @@ constexpr int kScrollBarRow = 18;
 constexpr int kFirstThumbColumn = 2;
 constexpr int kLastThumbColumn = 79;
 constexpr uint8_t kArrowAttrText = 0x70;
+constexpr char kDarkShade = static_cast<char>(178);  // ▓: the scroll bar's track
 }  // namespace graph_view
 
 // The graph's sound while it is drawn. With real-time playback a stretch of columns with bars

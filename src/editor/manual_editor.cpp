@@ -180,8 +180,6 @@ void ManualEditor::Run() {
     state_.ncols = geometry().ncols;
     if (c_.settings.manualZoom == -1) c_.settings.manualZoom = geometry().defaultZoom;
     c_.playback.DisableKeyStop();  // a key does not cut the editor's playback short
-    state_.first = 0;
-    state_.selection.mark = -1;
     FullRedraw();
     ScrollMode();
     c_.soundLength = state_.len;
@@ -389,8 +387,8 @@ void ManualEditor::ThumbPositioning(bool fromKeyboard) {
       input_.mouse().MouseHide();
       if (column > 0) thumb = column;
     }
-    const char darkShade = static_cast<char>(178);
-    screen_.PrintAtBios(std::string_view(&darkShade, 1), 0, kScrollBarRow, shown, attr);
+    screen_.PrintAtBios(std::string_view(&graph_view::kDarkShade, 1), 0, kScrollBarRow, shown,
+                        attr);
     thumb = std::clamp(thumb, kFirstThumbColumn, kLastThumbColumn);
     screen_.PrintAtBios(" ", 0, kScrollBarRow, thumb, attr);
     if (!fromKeyboard) {

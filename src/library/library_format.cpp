@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/dos_case.h"
+
 namespace vocamire {
 
-std::string UpperCaseName(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
+std::string UpperCaseName(std::string_view name) { return DosUpper(name); }
 
 bool ValidNameLength(std::string_view name) {
   return !name.empty() && name.size() <= library_format::kMaxNameBytes;

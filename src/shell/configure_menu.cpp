@@ -1,9 +1,9 @@
 #include "shell/configure_menu.h"
 
-#include <cctype>
 #include <string>
 
 #include "library/status_words.h"
+#include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "platform/path_split.h"
@@ -13,6 +13,7 @@
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_codes.h"
+#include "ui/string_utilities.h"
 #include "ui/text_screen.h"
 
 namespace vocamire {
@@ -24,16 +25,6 @@ constexpr int kPathRow = 15;
 constexpr int kPathColumn = 8;
 constexpr int kPathWidth = 64;
 constexpr char kPathFill = static_cast<char>(0xB0);
-
-std::string TwoDigits(int value) {
-  const std::string digits = "00" + std::to_string(value);
-  return digits.substr(digits.size() - 2);
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Port Number (row 18, 1 to 4) and Countdown (row 19, 1 to 60).
 void NumberChooser(Shell& shell, bool port) {
@@ -111,7 +102,7 @@ void PathEditor(Shell& shell, bool library) {
     FieldKeys keys;
     InputField(shell.ui, text, place, result, position, keys);
     if (keys.scanCode == key_codes::kEsc) return;
-    text = Upper(CutAtNul(result));
+    text = DosUpper(CutAtNul(result));
     if (text.empty()) return;
     std::string directory, name;
     SplitPath(text, directory, name);
@@ -162,7 +153,7 @@ void GraphicsSwitch(Shell& shell) {
   if (value != shell.config.useGraphics) {
     shell.config.useGraphics = value;
     shell.state.configChanged = true;
-    shell.state.manualZoom = -1;  // the new display mode's own default zoom
+    shell.editorSettings.manualZoom = -1;  // the new display mode's own default zoom
   }
 }
 

@@ -35,8 +35,8 @@ struct Shell {
   SoundImage image;
   // The editor's clipboard: a copy made in one use of the editor can be pasted in a later one.
   ClipboardBuffer clipboard;
-  // The editor's remembered settings; its zoom is kept in state.manualZoom between uses (the
-  // Configure menu resets it there).
+  // The editor's remembered settings, kept between its uses (the Configure menu's graphics
+  // choice resets the zoom to the new display mode's default).
   EditorSettings editorSettings;
   // The manual editor's graphics modes: one for the run, as it remembers that the message
   // about the missing Hercules driver was shown.

@@ -25,8 +25,6 @@ struct ShellState {
   std::string programPath;      // the running program's own path
   int menu = 1;                 // the pull-down menu's last selection
   int item = 1;
-  // The editor's zoom (-1: the display mode's default), reset when the graphics choice changes.
-  int manualZoom = -1;
 };
 
 }  // namespace vocamire

@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/key_codes.h"
+#include "ui/string_utilities.h"
 #include "ui/text_screen.h"
 
 namespace vocamire {
@@ -42,8 +43,7 @@ void RecordGo(Shell& shell) {
   for (;;) {
     const int64_t elapsedNs = machine.clock().NowNs() - startNs;
     const int remaining = shell.config.countdown - static_cast<int>(elapsedNs / kNsPerSecond);
-    const std::string digits = "00" + std::to_string(std::max(remaining, 0));
-    shell.ui.screen.PrintAt(digits.substr(digits.size() - 2), 0, 13, 49,
+    shell.ui.screen.PrintAt(TwoDigits(std::max(remaining, 0)), 0, 13, 49,
                             shell.colours.scheme.valueAttr);
     if (remaining <= 0) break;
     input.PollInput();
@@ -85,16 +85,13 @@ void RecordGo(Shell& shell) {
 
 void RunEditor(Shell& shell, int item) {
   Playback playback(shell.machine);
-  if (item == 1) playback.DisableKeyStop();
-  EditorSettings& settings = shell.editorSettings;
-  settings.manualZoom = shell.state.manualZoom;
   EditorContext context{shell.ui,
                         playback,
                         shell.image.area,
                         shell.state.soundLength,
                         shell.state.soundChanged,
                         shell.clipboard,
-                        settings,
+                        shell.editorSettings,
                         shell.titleBuffer,
                         shell.colours.monochrome,
                         &shell.graphics,
@@ -102,7 +99,6 @@ void RunEditor(Shell& shell, int item) {
                         shell.colours.forcedMonochrome};
   int mode = item == 1 ? 0 : 1;
   RunSoundEditor(context, mode);
-  shell.state.manualZoom = settings.manualZoom;
 }
 
 }  // namespace vocamire

@@ -1,7 +1,6 @@
 #include "shell/workbench.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "library/screen_layer.h"
@@ -11,6 +10,7 @@
 #include "platform/devices/display.h"
 #include "platform/devices/keyboard.h"
 #include "platform/digitizer.h"
+#include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "platform/path_split.h"
@@ -33,11 +33,6 @@ constexpr std::string_view kVersion = "1.10";
 constexpr std::string_view kLibraryName = "PARLORA.SLB";
 constexpr int kBarRow = 4;
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -51,7 +46,7 @@ std::string Workbench::ConfigPathBeside(std::string_view programPath) {
   SplitPath(programPath, directory, name);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.resize(dot);
-  return directory + Upper(name) + ".CFG";
+  return directory + DosUpper(name) + ".CFG";
 }
 
 struct Workbench::Parts {
@@ -121,7 +116,7 @@ int Workbench::Run(std::string_view commandTail) {
   Status shownStatus = kStatusOk;  // the one the message tells of: beside the program
   std::string shownPath;
   for (size_t i = 0; i < places.size(); ++i) {
-    path = Upper(places[i]);
+    path = DosUpper(places[i]);
     FileExists(files, path, status);
     if (i == 1) {
       shownStatus = status;
@@ -161,7 +156,7 @@ int Workbench::Run(std::string_view commandTail) {
   const Display::Cursor startCursor = machine_.display().cursor(0);
   std::string tail(commandTail);
   bool forcedMono = false;
-  if (const size_t at = Upper(tail).find("/MONO"); at != std::string::npos) {
+  if (const size_t at = DosUpper(tail).find("/MONO"); at != std::string::npos) {
     tail.erase(at, 5);
     forcedMono = true;
   }
@@ -170,9 +165,9 @@ int Workbench::Run(std::string_view commandTail) {
   if (shell.colours.monochrome) layer.MonoMappingOn();
   screen.SavePage(shell.startupScreen, 0, Display::kScreenBytes);
 
-  config.libraryDir = Upper(config.libraryDir);
-  config.soundDir = Upper(config.soundDir);
-  config.soundSpec = Upper(config.soundSpec);
+  config.libraryDir = DosUpper(config.libraryDir);
+  config.soundDir = DosUpper(config.soundDir);
+  config.soundSpec = DosUpper(config.soundSpec);
   machine_.display().SetCursorShape(0x2000);  // hidden
 
   ShowPortWarning(shell);
@@ -194,7 +189,7 @@ int Workbench::Run(std::string_view commandTail) {
   screen.PrintAt("Version " + std::string(kVersion), 0, 8, 35,
                  shell.colours.forcedMonochrome ? 0x07 : 0x70);
 
-  state.pendingArgument = Upper(Trimmed(tail));
+  state.pendingArgument = DosUpper(Trimmed(tail));
   if (state.pendingArgument.empty()) input.WaitKey();
   state.menu = 1;
   state.item = 1;

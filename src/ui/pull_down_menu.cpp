@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/devices/keyboard.h"
+#include "platform/dos_case.h"
 #include "platform/machine.h"
 #include "sound/tones.h"
 #include "ui/input.h"
@@ -30,8 +31,7 @@ constexpr std::array<uint8_t, 26> kLetterScanCodes = {
 // is none or it is not a letter.
 uint8_t HotScanCode(const std::string& text, int position) {
   if (position < 1 || position > static_cast<int>(text.size())) return 0;
-  char c = text[static_cast<size_t>(position - 1)];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = DosUpper(text[static_cast<size_t>(position - 1)]);
   if (c < 'A' || c > 'Z') return 0;
   return kLetterScanCodes[static_cast<size_t>(c - 'A')];
 }

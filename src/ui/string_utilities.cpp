@@ -22,4 +22,9 @@ void ReplaceChar(std::string& text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
 }
 
+std::string TwoDigits(int value) {
+  const std::string digits = "00" + std::to_string(value);
+  return digits.substr(digits.size() - 2);
+}
+
 }  // namespace vocamire

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
 
 namespace vocamire {
@@ -12,21 +13,12 @@ constexpr uint8_t kEveryAttribute = dos_attr::kReadOnly | dos_attr::kHidden | do
                                     dos_attr::kDirectory | dos_attr::kArchive;
 constexpr std::string_view kRefusedCharacters = "/[]<>|;,=+ \"\t";
 
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperLetter(c);
-  return upper;
-}
-
 bool HasWildcards(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
 bool HasDrive(std::string_view text) {
-  return text.size() >= 2 && text[1] == ':' && UpperLetter(text[0]) >= 'A' &&
-         UpperLetter(text[0]) <= 'Z';
+  return text.size() >= 2 && text[1] == ':' && DosUpper(text[0]) >= 'A' && DosUpper(text[0]) <= 'Z';
 }
 
 // The file-name part of a path: after its last backslash, or after its drive.
@@ -70,7 +62,7 @@ TypedPath Outcome(TypedPath::Kind kind, std::string directory = {}, std::string 
 // One search for the upper-cased text.
 TypedPath Look(DosFileSystem& files, std::string_view text, std::string_view listedDirectory) {
   const char listedDrive =
-      HasDrive(listedDirectory) ? UpperLetter(listedDirectory[0]) : files.CurrentDrive();
+      HasDrive(listedDirectory) ? DosUpper(listedDirectory[0]) : files.CurrentDrive();
   char drive = listedDrive;
   std::string_view rest = text;
   if (HasDrive(rest)) {
@@ -140,12 +132,12 @@ TypedPath InterpretTypedPath(DosFileSystem& files, std::string_view text,
   if (!fromList && text.find_first_of(kRefusedCharacters) != std::string_view::npos) {
     return Outcome(TypedPath::Kind::kRefused);
   }
-  const std::string upper = Upper(text);
+  const std::string upper = DosUpper(text);
   TypedPath outcome = Look(files, upper, listedDirectory);
   const std::string_view name = NamePart(upper);
   if (!fromList && outcome.kind == TypedPath::Kind::kNotFound && !name.empty() &&
       name.find('.') == std::string_view::npos) {
-    outcome = Look(files, upper + Upper(defaultExt), listedDirectory);
+    outcome = Look(files, upper + DosUpper(defaultExt), listedDirectory);
   }
   return outcome;
 }

@@ -1,5 +1,6 @@
 #include "platform/host/private/dos_path.h"
 
+#include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
 
 namespace vocamire {
@@ -13,10 +14,8 @@ int ParseDosPath(std::string_view path, DosPath& parsed) {
   path = path.substr(0, path.find('\0'));
   DosPath result;
   if (path.size() >= 2 && path[1] == ':') {
-    const char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') {
-      result.drive = static_cast<char>(letter - 'a' + 'A');
-    } else if (letter >= 'A' && letter <= 'Z') {
+    const char letter = DosUpper(path[0]);
+    if (letter >= 'A' && letter <= 'Z') {
       result.drive = letter;
     } else {
       return dos_error::kInvalidDrive;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "platform/dos_case.h"
+
 namespace vocamire {
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
   if (name == "." || name == "..") return {name, {}};
@@ -24,7 +24,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
       starPattern = p++;
       starText = t;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(text[t]))) {
+               (pattern[p] == '?' || DosUpper(pattern[p]) == DosUpper(text[t]))) {
       ++p;
       ++t;
     } else if (starPattern != std::string_view::npos) {
@@ -53,14 +53,14 @@ bool HasDosWildcards(std::string_view text) {
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
   }
   return true;
 }
 
 std::string DosUpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
+  for (char& c : upper) c = DosUpper(c);
   return upper;
 }
 

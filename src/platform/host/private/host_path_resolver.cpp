@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/dos_case.h"
 #include "platform/host/private/dos_path.h"
 #include "platform/host/private/dos_wildcard.h"
 
@@ -276,7 +277,7 @@ char HostPathResolver::CurrentDrive() const {
 }
 
 int HostPathResolver::CurrentDirectoryOf(char letter, std::string& directory) const {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = DosUpper(letter);
   if (!DriveValid(letter)) return dos_error::kInvalidDrive;
   std::string text = std::string(1, letter) + ":\\";
   // Host names keep their case: an exact name always resolves, even beside a case twin.
@@ -309,7 +310,7 @@ int HostPathResolver::SetCurrentDirectory(std::string_view dosPath) {
 }
 
 bool HostPathResolver::DriveValid(char letter) const {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = DosUpper(letter);
   if (letter < 'A' || letter > 'Z') return false;
   const std::string& root = canonicalRoots_[letter - 'A'];
   struct stat info;
