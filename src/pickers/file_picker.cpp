@@ -23,7 +23,6 @@ namespace vocamire {
 namespace {
 
 constexpr uint16_t kHiddenCursor = 0x2000;
-constexpr size_t kScreenBytes = 4000;
 constexpr uint16_t kShiftKeys = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld | kAltHeld;
 
 // A path shown in a place of width cells: padded with blanks, or, when longer, its end after
@@ -43,17 +42,17 @@ class SavedDisplay {
   SavedDisplay(TextScreen& screen, bool save) : screen_(screen) {
     if (!save) return;
     cells_.emplace();
-    screen_.SavePage(*cells_, 0, kScreenBytes);
+    screen_.SavePage(*cells_, 0, Display::kScreenBytes);
   }
   ~SavedDisplay() {
-    if (cells_) screen_.RestorePage(*cells_, 0, kScreenBytes);
+    if (cells_) screen_.RestorePage(*cells_, 0, Display::kScreenBytes);
   }
   SavedDisplay(const SavedDisplay&) = delete;
   SavedDisplay& operator=(const SavedDisplay&) = delete;
 
  private:
   TextScreen& screen_;
-  std::optional<std::array<uint8_t, kScreenBytes>> cells_;
+  std::optional<std::array<uint8_t, Display::kScreenBytes>> cells_;
 };
 
 // The file selection screen: the focus goes between the specification field and the list

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/devices/display.h"
 #include "platform/devices/keyboard.h"
+#include "platform/dos_case.h"
 #include "platform/machine.h"
 #include "sound/tones.h"
 #include "ui/input.h"
@@ -18,8 +19,6 @@ namespace {
 
 using namespace pick_list_area;
 
-constexpr uint8_t kScanTab = 0x0F;  // Tab with character 9, Shift+Tab with none
-constexpr uint8_t kScanF2 = 0x3C;
 constexpr uint8_t kTriangleLeft = 0x11;
 constexpr int64_t kPageRepeatNs = 500'000'000;
 // The area inside the frame that a page clears.
@@ -62,8 +61,6 @@ constexpr Labels kBrowserLabels = {{{{Range(19, 19), Range(64, 70)},
 const Labels& LabelsOf(PickListScreen screen) {
   return screen == PickListScreen::kFileSelection ? kFileLabels : kBrowserLabels;
 }
-
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -290,16 +287,17 @@ PickListResult PickList::Run() {
       return result;
     }
     if (scan == key_codes::kEsc) return result;
-    if (scan == kScanTab) {
+    if (scan == key_codes::kTab) {
       result.end = character == '\t' ? PickListEnd::kTab : PickListEnd::kShiftTab;
       return result;
     }
-    if (scan == kScanF2 && character == 0 && screen_ == PickListScreen::kLibraryBrowser) {
+    if (scan == key_codes::kF2 && character == 0 && screen_ == PickListScreen::kLibraryBrowser) {
       result.end = PickListEnd::kBack;
       return result;
     }
     if (character != 0) {
-      const int entry = FindByFirstCharacter(Upper(character));
+      const int entry =
+          FindByFirstCharacter(static_cast<uint8_t>(DosUpper(static_cast<char>(character))));
       if (entry == 0) {
         AlertBeep(ui_.machine.speaker());
       } else {

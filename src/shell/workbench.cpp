@@ -22,6 +22,7 @@
 #include "ui/input.h"
 #include "ui/key_codes.h"
 #include "ui/pull_down_menu.h"
+#include "ui/string_utilities.h"
 #include "ui/text_screen.h"
 #include "ui/video_bios.h"
 
@@ -32,12 +33,6 @@ namespace {
 constexpr std::string_view kVersion = "1.10";
 constexpr std::string_view kLibraryName = "PARLORA.SLB";
 constexpr int kBarRow = 4;
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "ui/input.h"
 #include "ui/key_codes.h"
 #include "ui/round_even.h"
+#include "ui/string_utilities.h"
 #include "ui/text_screen.h"
 
 namespace vocamire {
@@ -37,20 +38,6 @@ class SavedArea {
   TextScreen& screen_;
   std::array<uint8_t, kAreaBytes> cells_{};
 };
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-void ReleaseButtons(Input& input) {
-  input.PollInput();
-  if (input.variables().leftButton != 0 || input.variables().rightButton != 0) {
-    input.WaitMouseRelease();
-  }
-}
 
 // Prints a message: one centred line, or, when it is longer than the line, a second line on
 // the frame's free row.
@@ -79,7 +66,7 @@ std::string CentredMessageLine(std::string_view text) {
 }
 
 void MessageBox(UiContext& ui, std::string_view text) {
-  ReleaseButtons(ui.input);
+  ui.input.WaitMouseRelease();
   SavedArea saved(ui.screen);
   ui.screens.DrawScreenImage(MessageFrameImage(), 0, 0);
   std::string shown(text);
@@ -89,7 +76,7 @@ void MessageBox(UiContext& ui, std::string_view text) {
   PrintMessage(ui, Trimmed(shown), ui.scheme.messageAttr);
   ui.machine.keyboard().Flush();
   ui.input.WaitKey();
-  ReleaseButtons(ui.input);
+  ui.input.WaitMouseRelease();
 }
 
 uint8_t AskYesNo(UiContext& ui, std::string_view question) {
@@ -127,7 +114,7 @@ uint8_t AskYesNo(UiContext& ui, std::string_view question, uint8_t attribute) {
       }
     }
   }
-  ReleaseButtons(ui.input);
+  ui.input.WaitMouseRelease();
   InputVariables& in = ui.input.variables();
   in.scanCode = answer;
   in.charCode = 0;

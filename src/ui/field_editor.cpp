@@ -19,8 +19,6 @@ namespace {
 constexpr uint16_t kInsertLockBit = 0x80;
 constexpr uint16_t kHiddenCursor = 0x2000;
 constexpr int kHiddenRow = 26;
-constexpr uint8_t kScanC = 0x2E;
-constexpr int64_t kRestNs = 50'000'000;
 
 void ShowCursor(UiContext& ui, const FieldPlace& place, int position, uint16_t shape) {
   const int cell = (place.row - 1) * 80 + (place.column - 1) + (position - 1);
@@ -95,7 +93,7 @@ class FieldEdit {
         input.WaitMouseRelease();
         return false;
       }
-      ui_.machine.keyboard().WaitForHostEvent(ui_.machine.clock(), kRestNs);
+      input.Rest();
     }
   }
 
@@ -110,7 +108,7 @@ class FieldEdit {
     const auto scan = static_cast<uint8_t>(keys_.scanCode);
     const auto character = static_cast<uint8_t>(keys_.charCode);
     const bool ctrl = (keys_.shiftState & kCtrlHeld) != 0;
-    if (ctrl && (scan == kScanC || scan == key_codes::kCtrlBreak)) {
+    if (ctrl && (scan == key_codes::kC || scan == key_codes::kCtrlBreak)) {
       InputFieldAlert(ui_.machine.speaker());
       return true;
     }

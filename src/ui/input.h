@@ -70,13 +70,14 @@ class Input {
   void WaitKey();
   // Polls until no mouse button is down (or a key is waiting, which reads the buttons as 0).
   void WaitMouseRelease();
+  // Rests between two looks of a wait of the caller's own: until the user acts, kRestNs at
+  // most.
+  void Rest();
 
   // The signal of the interruption that ended a wait, 0 while there has been none.
   int interrupted();
 
  private:
-  void Rest();
-
   Machine& machine_;
   InputVariables variables_;
   MouseLayer mouse_;

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kPage = 0;
 constexpr size_t kBarBytes = 160;  // the bar row, saved at the start of the save area
-constexpr int64_t kRestNs = 50'000'000;
 
 // The scan codes of the letters A to Z: hot letters are matched by scan code, so F, f and
 // Alt+F all select "File".
@@ -388,13 +387,13 @@ class MenuEngine {
       ShowHelp();
       input_.mouse().MouseShow();
       input_.PollInput();
-      if (input_.interrupted() != 0 || machine_.keyboard().interruptSignal() != 0) return;
+      if (input_.interrupted() != 0) return;
       const InputVariables& in = input_.variables();
       if (in.leftButton != 0) {
         if (!held) lastTitle = -1;  // a fresh press acts on the title under it
         held = true;
         Drag(in.charCode, in.scanCode, lastTitle);
-        Rest();
+        input_.Rest();
         continue;
       }
       if (held) {  // the release
@@ -412,7 +411,7 @@ class MenuEngine {
         continue;
       }
       if (in.scanCode == 0 && in.charCode == 0) {
-        Rest();
+        input_.Rest();
         continue;
       }
       std::string keyText;
@@ -422,8 +421,6 @@ class MenuEngine {
     }
     keyOut = "\r";
   }
-
-  void Rest() { machine_.keyboard().WaitForHostEvent(machine_.clock(), kRestNs); }
 
   Machine& machine_;
   TextScreen& screen_;

@@ -22,6 +22,12 @@ void ReplaceChar(std::string& text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
 }
 
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 std::string TwoDigits(int value) {
   const std::string digits = "00" + std::to_string(value);
   return digits.substr(digits.size() - 2);

@@ -14,6 +14,9 @@ int FindLast(std::string_view text, std::string_view pattern, int skip);
 // Replaces every byte from in text by the byte to.
 void ReplaceChar(std::string& text, char from, char to);
 
+// text without the blanks before and after it.
+std::string Trimmed(std::string_view text);
+
 // A number of 0 to 99 as two digits with a leading zero: "05", "60". Of a larger one, its last
 // two digits.
 std::string TwoDigits(int value);

@@ -94,6 +94,13 @@ TEST_F(InstallTest, TheInstalledProgramsWorkFromAnotherFolderAndWriteNothingButT
     EXPECT_TRUE(shell.WaitFor("done")) << shell.Screen();
     // The workbench keeps its settings in the user's config folder, never beside itself.
     EXPECT_TRUE(fs::is_directory(elsewhere.path() / ".config" / "vocamire"));
+    // The tool's menu demo finds the workbench's library in the share folder too.
+    shell.Run(env + Program("vocamire") + " menu-demo --audio=none; echo demo-$((1 + 1))");
+    EXPECT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
+    shell.Type("x");
+    EXPECT_TRUE(shell.WaitFor("Leave the menu demo?")) << shell.Screen();
+    shell.Type("y");
+    EXPECT_TRUE(shell.WaitFor("demo-2")) << shell.Screen();
   }
   EXPECT_EQ(Snapshot(Prefix()), before);  // nothing written into the installed tree
 }

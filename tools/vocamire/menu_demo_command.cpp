@@ -1,8 +1,10 @@
 // vocamire menu-demo: the workbench's menu bar and dialogs on their own, to try them out.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library/screen_layer.h"
+#include "library/shipped_library.h"
 #include "library/sound_library.h"
 #include "platform/clock.h"
 #include "platform/devices/display.h"
@@ -19,6 +21,7 @@
 #include "ui/input.h"
 #include "ui/key_codes.h"
 #include "ui/pull_down_menu.h"
+#include "ui/string_utilities.h"
 #include "ui/text_screen.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
@@ -48,18 +51,19 @@ std::string Help() {
          HostOptionsHelp(kShape);
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string()
-                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// PARLORA.SLB beside the program, else in the current folder: its DOS path, empty if neither.
-std::string FindLibrary(HostDosFileSystem& files) {
+// The places PARLORA.SLB is looked for: beside the program, in the current folder, then (for
+// an installed copy) in the share folder.
+std::vector<std::string> LibraryPlaces(HostDosFileSystem& files) {
   std::string directory, name;
   SplitPath(files.ProgramPath(), directory, name);
-  for (const std::string& path : {directory + std::string(kLibraryName),
-                                  files.CurrentDirectory() + std::string(kLibraryName)}) {
+  std::vector<std::string> places = ShippedLibraryPlaces(directory, directory, kLibraryName);
+  places.insert(places.begin() + 1, files.CurrentDirectory() + std::string(kLibraryName));
+  return places;
+}
+
+// The first of the places that holds a file: its DOS path, empty if none does.
+std::string FindLibrary(HostDosFileSystem& files, const std::vector<std::string>& places) {
+  for (const std::string& path : places) {
     Status status = kStatusOk;
     FileExists(files, path, status);
     if (status == kStatusOk) return path;
@@ -76,13 +80,15 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
     return UsageError(context, kName, error, kUsage);
   }
   HostDosFileSystem files;
-  const std::string libraryPath = FindLibrary(files);
+  const std::vector<std::string> places = LibraryPlaces(files);
+  const std::string libraryPath = FindLibrary(files, places);
   SoundLibrary library(files);
   Status status = kStatusOk;
   if (!libraryPath.empty()) library.OpenLibraryReadOnly(libraryPath, status);
   if (libraryPath.empty() || status != kStatusOk) {
-    return Failure(context, kName,
-                   std::string(kLibraryName) + " is neither beside the program nor here");
+    return Failure(
+        context, kName,
+        "cannot open " + std::string(kLibraryName) + ": looked for " + DescribePlaces(places));
   }
   const MachineFactory& factory =
       context.makeScreenMachine ? context.makeScreenMachine : context.makeMachine;

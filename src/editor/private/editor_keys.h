@@ -2,15 +2,20 @@
 
 #include <cstdint>
 
+#include "ui/key_codes.h"
+
 namespace vocamire {
 
 // The scan codes the editors test beyond the workbench's common ones (ui/key_codes.h): the
 // letters of their commands, digits, Tab, Space and F1, as the PC keyboard gives them.
 namespace editor_keys {
+// The common ones the editors use by the same names.
+using key_codes::kC;
+using key_codes::kL;
+using key_codes::kN;
+using key_codes::kTab;
 constexpr uint8_t kDigit1 = 0x02;  // 1 to 9 on the top row: 0x02 to 0x0A
-constexpr uint8_t kDigit8 = 0x09;
 constexpr uint8_t kDigit0 = 0x0B;
-constexpr uint8_t kTab = 0x0F;
 constexpr uint8_t kE = 0x12;
 constexpr uint8_t kR = 0x13;
 constexpr uint8_t kT = 0x14;
@@ -19,9 +24,6 @@ constexpr uint8_t kP = 0x19;
 constexpr uint8_t kA = 0x1E;
 constexpr uint8_t kD = 0x20;
 constexpr uint8_t kG = 0x22;
-constexpr uint8_t kL = 0x26;
-constexpr uint8_t kC = 0x2E;
-constexpr uint8_t kN = 0x31;
 constexpr uint8_t kM = 0x32;
 constexpr uint8_t kSpace = 0x39;
 constexpr uint8_t kF1 = 0x3B;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/devices/display.h"
+#include "platform/dos_case.h"
 #include "platform/machine.h"
 #include "sound/tones.h"
 #include "ui/input.h"
@@ -15,8 +16,6 @@ namespace {
 
 using namespace spec_field;
 
-constexpr uint8_t kScanTab = 0x0F;
-constexpr uint8_t kScanCtrlHome = 0x77;
 constexpr int kListTopRow = 9;
 
 class SpecEdit {
@@ -48,7 +47,8 @@ class SpecEdit {
       const auto character = static_cast<uint8_t>(in.charCode);
       if (character == '\r') return SpecFieldEnd::kEnter;
       if (scan == key_codes::kEsc) return SpecFieldEnd::kEsc;
-      if (scan == kScanTab) return character == '\t' ? SpecFieldEnd::kTab : SpecFieldEnd::kShiftTab;
+      if (scan == key_codes::kTab)
+        return character == '\t' ? SpecFieldEnd::kTab : SpecFieldEnd::kShiftTab;
       if (scan == key_codes::kDown && character == 0) return SpecFieldEnd::kDown;
       if (scan == key_codes::kEnter) return SpecFieldEnd::kEnter;
       if (character == '\b') {
@@ -77,9 +77,7 @@ class SpecEdit {
 
   void Type(uint8_t character) {
     if (character < 0x20 || character > 0x80) return Refuse();
-    if (character >= 'a' && character <= 'z')
-      character = static_cast<uint8_t>(character - 'a' + 'A');
-    const char c = static_cast<char>(character);
+    const char c = DosUpper(static_cast<char>(character));
     if (fresh_) {
       fresh_ = false;
       text_.assign(1, c);
@@ -116,7 +114,7 @@ class SpecEdit {
       case key_codes::kInsert:
         insert_ = !insert_;
         break;
-      case kScanCtrlHome:
+      case key_codes::kCtrlHome:
         text_.clear();
         position_ = 1;
         break;
