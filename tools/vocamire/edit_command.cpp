@@ -118,13 +118,11 @@ std::optional<uint32_t> ParseWord(std::string_view text) {
 std::optional<uint32_t> ParseSeconds(std::string_view text) {
   if (!text.ends_with('s')) return std::nullopt;
   text.remove_suffix(1);
-  double seconds = 0.0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-      !std::isfinite(seconds) || seconds < 0 || seconds * kWordsPerSecond > kCapacityWords) {
+  const std::optional<double> seconds = ParseNumber(text);
+  if (!seconds || *seconds < 0 || *seconds * kWordsPerSecond > kCapacityWords) {
     return std::nullopt;
   }
-  return static_cast<uint32_t>(RoundEven(seconds * kWordsPerSecond));
+  return static_cast<uint32_t>(RoundEven(*seconds * kWordsPerSecond));
 }
 
 // Reads a selection's range into operation; false with the reason in error.

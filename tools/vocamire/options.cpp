@@ -40,16 +40,6 @@ std::string NumberText(double value) {
   return std::string(text, result.ptr);
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0.0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 bool IsWord(std::string_view words, std::string_view value) {
   for (std::string_view word : Words(words)) {
     if (word == value) return true;
@@ -83,6 +73,16 @@ const Option* FindOption(const CommandShape& shape, std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0.0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 bool ParsedArguments::Has(std::string_view option) const {
   for (const auto& [name, value] : given_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
 
 // The lines of the shared host-argument help for the host options of shape.
 std::string HostOptionsHelp(const CommandShape& shape);
+
+// A decimal number written whole ("1.25", "-3", "4e2"), finite; nothing for anything else.
+std::optional<double> ParseNumber(std::string_view text);
 
 // Whether args asks for help (--help or -h before any "--").
 bool AsksForHelp(std::span<const std::string_view> args);

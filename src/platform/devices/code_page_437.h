@@ -11,7 +11,7 @@ namespace vocamire {
 // without reaching a terminal as a control code.
 char32_t Cp437ToUnicode(uint8_t byte);
 
-// Appends a code point below U+10000 (every glyph is) to out as UTF-8.
+// Appends a code point (up to U+10FFFF) to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
 // Appends the glyph of byte to out as UTF-8.
 void AppendCp437AsUtf8(std::string& out, uint8_t byte);

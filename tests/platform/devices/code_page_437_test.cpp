@@ -5,6 +5,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vocamire {
 namespace {
@@ -52,6 +54,19 @@ TEST(CodePage437Test, EveryByteButTheBlankHasAGlyphOfItsOwn) {
     EXPECT_TRUE(seen.insert(Cp437ToUnicode(static_cast<uint8_t>(byte))).second) << byte;
   }
   EXPECT_EQ(Cp437ToUnicode(0x00), U' ');
+}
+
+TEST(CodePage437Test, Utf8OfEveryLength) {
+  for (const auto& [code, utf8] :
+       std::vector<std::pair<char32_t, std::string>>{{U'A', "A"},
+                                                     {U'\u00A0', "\xC2\xA0"},
+                                                     {U'\u2591', "\xE2\x96\x91"},
+                                                     {U'\U0001F680', "\xF0\x9F\x9A\x80"},
+                                                     {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"}}) {
+    std::string out = "x";
+    AppendUtf8(out, code);
+    EXPECT_EQ(out, "x" + utf8) << static_cast<uint32_t>(code);
+  }
 }
 
 }  // namespace
