@@ -61,6 +61,12 @@ TEST_F(InstallTest, PutsEverythingWhereALinuxUserExpectsIt) {
         "share/bash-completion/completions/vocamire", "share/applications/parlora.desktop"}) {
     EXPECT_TRUE(fs::exists(Prefix() / path)) << path;
   }
+  // The tool's page has a section of each command's own help.
+  const std::string page = testing::ReadFile(Prefix() / "share/man/man1/vocamire.1");
+  for (const char* command : {"play", "export", "import", "edit", "record", "lib", "screens"}) {
+    EXPECT_NE(page.find(std::string(".SH vocamire ") + command + "\n"), std::string::npos)
+        << command;
+  }
   // The libraries are read-only for everybody: only the programs' own tools write libraries.
   const fs::perms perms = fs::status(Prefix() / "share/vocamire/Horalog.slb").permissions();
   EXPECT_EQ(perms & fs::perms::all,
