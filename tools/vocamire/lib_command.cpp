@@ -111,32 +111,18 @@ const Subcommand* FindSubcommand(std::string_view name) {
   return nullptr;
 }
 
-// "offset 26: entry "HELLO": record mark ...", safe to print.
-std::string FaultText(const LibraryFault& fault) {
-  return "offset " + std::to_string(fault.offset) + ": " + EntryNameText(fault.what);
-}
-
 // The one line for a file without the library mark, or cut short before it ends.
 int NotALibrary(LibRun& run, const LibraryFault& fault) {
-  return Failure(run.context, kName, run.library.hostName + ": " + EntryNameText(fault.what));
+  return Failure(run.context, kName, NotALibraryText(run.library, fault));
 }
 
 // The one line for a library that is not whole: its first problem.
 int Damaged(LibRun& run, const LibraryFault& fault) {
-  return Failure(run.context, kName,
-                 run.library.hostName + " is damaged: " + FaultText(fault) +
-                     " (vocamire lib check lists every problem)");
+  return Failure(run.context, kName, DamagedLibraryText(run.library, fault));
 }
 
 bool ReadLibraryBytes(LibRun& run, std::vector<uint8_t>& bytes) {
-  Status status = kStatusOk;
-  ReadWholeFile(run.files, run.library.dosPath, bytes, status);
-  if (status != kStatusOk) {
-    Failure(run.context, kName,
-            "cannot read " + run.library.hostName + ": " + FileProblem(run.library, status));
-    return false;
-  }
-  return true;
+  return ReadWholeArgument(run.context, kName, run.files, run.library, bytes);
 }
 
 std::string KindName(uint8_t kind) {

@@ -72,14 +72,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 bool ReadHostFile(ToolContext& context, HostDosFileSystem& files, const std::string& hostName,
                   std::vector<uint8_t>& bytes) {
   FileArgument file;
-  if (!ResolveFile(context, kName, files, hostName, file)) return false;
-  Status status = kStatusOk;
-  ReadWholeFile(files, file.dosPath, bytes, status);
-  if (status != kStatusOk) {
-    Failure(context, kName, "cannot read " + hostName + ": " + FileProblem(file, status));
-    return false;
-  }
-  return true;
+  return ResolveFile(context, kName, files, hostName, file) &&
+         ReadWholeArgument(context, kName, files, file, bytes);
 }
 
 std::string_view TrimmedLine(std::string_view line) {
@@ -237,12 +231,9 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
                      library.hostName + " has a sound entry " + quoted +
                          "; a screen of that name would replace it");
     case library_status::kNotOpen:
-      return Failure(context, kName, library.hostName + ": " + EntryNameText(edit.fault.what));
+      return Failure(context, kName, NotALibraryText(library, edit.fault));
     case library_status::kDamaged:
-      return Failure(context, kName,
-                     library.hostName + " is damaged: offset " + std::to_string(edit.fault.offset) +
-                         ": " + EntryNameText(edit.fault.what) +
-                         " (vocamire lib check lists every problem)");
+      return Failure(context, kName, DamagedLibraryText(library, edit.fault));
     case library_status::kLibraryFull:
       return Failure(context, kName,
                      library.hostName + " would hold more than " +
@@ -279,23 +270,12 @@ int RunExtract(ToolContext& context, HostDosFileSystem& files, const ParsedArgum
   FileArgument library;
   if (!ResolveFile(context, kName, files, parsed.operands[0], library)) return 1;
   std::vector<uint8_t> bytes;
-  Status status = kStatusOk;
-  ReadWholeFile(files, library.dosPath, bytes, status);
-  if (status != kStatusOk) {
-    return Failure(context, kName,
-                   "cannot read " + library.hostName + ": " + FileProblem(library, status));
-  }
+  if (!ReadWholeArgument(context, kName, files, library, bytes)) return 1;
   const LibraryWalk walk = WalkLibrary(bytes);
-  if (!walk.isLibrary) {
-    return Failure(context, kName,
-                   library.hostName + ": " + EntryNameText(walk.faults.front().what));
-  }
+  if (!walk.isLibrary)
+    return Failure(context, kName, NotALibraryText(library, walk.faults.front()));
   if (!walk.faults.empty()) {
-    return Failure(context, kName,
-                   library.hostName + " is damaged: offset " +
-                       std::to_string(walk.faults.front().offset) + ": " +
-                       EntryNameText(walk.faults.front().what) +
-                       " (vocamire lib check lists every problem)");
+    return Failure(context, kName, DamagedLibraryText(library, walk.faults.front()));
   }
 
   // Every screen taken into a source before anything is written.

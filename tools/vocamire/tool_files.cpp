@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "library/library_file.h"
 #include "library/library_format.h"
 #include "library/status_words.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
+#include "vocamire/terminal_text.h"
 
 namespace vocamire::cli {
 
@@ -117,6 +119,28 @@ bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosF
     return false;
   }
   return true;
+}
+
+bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                       const FileArgument& file, std::vector<uint8_t>& bytes) {
+  Status status = kStatusOk;
+  ReadWholeFile(files, file.dosPath, bytes, status);
+  if (status == kStatusOk) return true;
+  Failure(context, command, "cannot read " + file.hostName + ": " + FileProblem(file, status));
+  return false;
+}
+
+std::string FaultText(const LibraryFault& fault) {
+  return "offset " + std::to_string(fault.offset) + ": " + EntryNameText(fault.what);
+}
+
+std::string NotALibraryText(const FileArgument& library, const LibraryFault& fault) {
+  return library.hostName + ": " + EntryNameText(fault.what);
+}
+
+std::string DamagedLibraryText(const FileArgument& library, const LibraryFault& fault) {
+  return library.hostName + " is damaged: " + FaultText(fault) +
+         " (vocamire lib check lists every problem)";
 }
 
 }  // namespace vocamire::cli

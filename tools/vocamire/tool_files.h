@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/library_walk.h"
 #include "platform/host/host_dos_file_system.h"
 #include "sound/sound_image.h"
 #include "sound/status.h"
@@ -34,6 +35,17 @@ std::string HostPathProblem(const std::string& hostName);
 // Words for a failed operation on file: the host path's problem when the status is a DOS
 // error and the path shows one, else the status's words.
 std::string FileProblem(const FileArgument& file, Status status);
+
+// Reads the whole of file; on failure says "cannot read NAME: why" on err and returns false.
+bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                       const FileArgument& file, std::vector<uint8_t>& bytes);
+
+// The messages for a library's first fault, safe to print: "offset 26: entry "HELLO": record
+// mark ..."; "NAME: not a library ..." for a file without the library mark (or cut short
+// before it); "NAME is damaged: offset ... (vocamire lib check lists every problem)".
+std::string FaultText(const LibraryFault& fault);
+std::string NotALibraryText(const FileArgument& library, const LibraryFault& fault);
+std::string DamagedLibraryText(const FileArgument& library, const LibraryFault& fault);
 
 // Whether two host names reach the same existing file (the same device and inode, through any
 // path or link), as the file layer tells.
