@@ -28,6 +28,16 @@ void SoundLibrary::Forget() {
   indexOffset_ = 0;
 }
 
+Status SoundLibrary::ReadHeader() {
+  std::array<uint8_t, library_format::kHeaderBytes> header{};
+  const Status status = ReadWhole(header, library_status::kNotOpen);
+  if (status != kStatusOk) return status;
+  const std::optional<uint32_t> indexOffset = ParseLibraryHeader(header);
+  if (!indexOffset) return library_status::kNotOpen;
+  indexOffset_ = *indexOffset;
+  return kStatusOk;
+}
+
 Status SoundLibrary::ReadWhole(std::span<uint8_t> into, Status shortStatus) {
   size_t got = 0;
   int error = files_.Read(file_, into, got);
@@ -93,18 +103,11 @@ void SoundLibrary::Open(std::string_view path, DosOpenMode mode, Status& status)
     status = StatusFromDosError(error);
     return;
   }
-  std::array<uint8_t, kHeaderBytes> header{};
-  Status readStatus = ReadWhole(header, library_status::kNotOpen);
-  std::optional<uint32_t> indexOffset = ParseLibraryHeader(header);
-  if (readStatus == kStatusOk && !indexOffset) readStatus = library_status::kNotOpen;
-  if (readStatus != kStatusOk) {
+  status = ReadHeader();
+  if (status != kStatusOk) {
     files_.Close(file_);
     Forget();
-    status = readStatus;
-    return;
   }
-  indexOffset_ = *indexOffset;
-  status = kStatusOk;
 }
 
 void SoundLibrary::CloseLibrary(Status& status) {
@@ -335,19 +338,9 @@ void SoundLibrary::LockLibrary(Status& status) {
     return;
   }
   uint32_t position = 0;
-  std::array<uint8_t, kHeaderBytes> header{};
   error = files_.Seek(file_, 0, DosSeekFrom::kStart, position);
-  Status readStatus = error != dos_error::kNone ? StatusFromDosError(error)
-                                                : ReadWhole(header, library_status::kNotOpen);
-  std::optional<uint32_t> indexOffset = ParseLibraryHeader(header);
-  if (readStatus == kStatusOk && !indexOffset) readStatus = library_status::kNotOpen;
-  if (readStatus != kStatusOk) {
-    files_.Unlock(file_);
-    status = readStatus;
-    return;
-  }
-  indexOffset_ = *indexOffset;
-  status = kStatusOk;
+  status = error != dos_error::kNone ? StatusFromDosError(error) : ReadHeader();
+  if (status != kStatusOk) files_.Unlock(file_);
 }
 
 void SoundLibrary::UnlockLibrary() {

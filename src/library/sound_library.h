@@ -94,6 +94,9 @@ class SoundLibrary {
   // Fills the buffer so that `need` unread bytes follow readAt_, as far as the file allows.
   Status Refill(size_t need);
   Status ReadWhole(std::span<uint8_t> into, Status shortStatus);
+  // The header at the file's position read and its index offset kept; kNotOpen for a file
+  // that is no library.
+  Status ReadHeader();
   void Forget();
 
   DosFileSystem& files_;
