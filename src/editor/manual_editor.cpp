@@ -36,7 +36,6 @@ constexpr int kWidestZoom = 8;
 constexpr int kClosestZoom = 1;
 constexpr int kHelpPages = 3;
 constexpr int64_t kDragLookNs = 10'000'000;  // how often a drag follows the pointer
-constexpr uint16_t kHiddenCursor = 0x2000;
 
 struct Button {
   int row;
@@ -397,7 +396,7 @@ void ManualEditor::ThumbPositioning(bool fromKeyboard) {
     }
   }
   state_.first = FirstWordOfThumb(thumb, state_.words);
-  display.SetCursorShape(kHiddenCursor);
+  display.SetCursorShape(Display::kHiddenCursorShape);
 }
 
 void ManualEditor::CursorMode(int cursor, bool clicked) {

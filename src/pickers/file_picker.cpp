@@ -22,7 +22,6 @@ namespace vocamire {
 
 namespace {
 
-constexpr uint16_t kHiddenCursor = 0x2000;
 constexpr uint16_t kShiftKeys = kRightShiftHeld | kLeftShiftHeld | kCtrlHeld | kAltHeld;
 
 // A path shown in a place of width cells: padded with blanks, or, when longer, its end after
@@ -287,7 +286,7 @@ void FilePicker(UiContext& ui, int saveScreen, std::string& spec, std::string& d
   } else {
     FileScreen(ui, spec, defaultExt, directory, name, status).Run();
   }
-  ui.machine.display().SetCursorShape(kHiddenCursor);
+  ui.machine.display().SetCursorShape(Display::kHiddenCursorShape);
 }
 
 }  // namespace vocamire

@@ -163,7 +163,7 @@ int Workbench::Run(std::string_view commandTail) {
   config.libraryDir = DosUpper(config.libraryDir);
   config.soundDir = DosUpper(config.soundDir);
   config.soundSpec = DosUpper(config.soundSpec);
-  machine_.display().SetCursorShape(0x2000);  // hidden
+  machine_.display().SetCursorShape(Display::kHiddenCursorShape);  // hidden
 
   ShowPortWarning(shell);
   if (configError != dos_error::kNone) {

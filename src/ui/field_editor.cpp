@@ -17,7 +17,6 @@ namespace vocamire {
 namespace {
 
 constexpr uint16_t kInsertLockBit = 0x80;
-constexpr uint16_t kHiddenCursor = 0x2000;
 constexpr int kHiddenRow = 26;
 
 void ShowCursor(UiContext& ui, const FieldPlace& place, int position, uint16_t shape) {
@@ -26,7 +25,7 @@ void ShowCursor(UiContext& ui, const FieldPlace& place, int position, uint16_t s
   ui.machine.display().SetCursorShape(shape);
 }
 
-void HideCursor(UiContext& ui) { ui.machine.display().SetCursorShape(kHiddenCursor); }
+void HideCursor(UiContext& ui) { ui.machine.display().SetCursorShape(Display::kHiddenCursorShape); }
 
 class FieldEdit {
  public:

@@ -106,7 +106,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
       ChooseColourScheme(QueryAdapter(*machine).flags, parsed.Has("--mono"), screen);
   if (colours.monochrome) layer.MonoMappingOn();
   layer.ShadowOn(0, colours.scheme.shadowAttr);
-  machine->display().SetCursorShape(0x2000);
+  machine->display().SetCursorShape(Display::kHiddenCursorShape);
   UiContext ui{*machine, screen, input, layer, library, colours.scheme, {}};
 
   MenuTable table;

@@ -172,7 +172,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
         display.adapter() == EmulatedAdapter::kEga || display.adapter() == EmulatedAdapter::kVga;
     layer.ShadowOn(0, mono ? 0x00 : egaOrVga ? 0x08 : 0x07);
   }
-  display.SetCursorShape(0x2000);  // hidden, as the programs keep it over their screens
+  display.SetCursorShape(
+      Display::kHiddenCursorShape);  // hidden, as the programs keep it over their screens
   Status status = kStatusOk;
   if (builtIn) {
     layer.DrawScreenImage(shown.builtIn, 0, 0);

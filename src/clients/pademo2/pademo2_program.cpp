@@ -16,7 +16,6 @@ namespace vocamire::pademo2 {
 namespace {
 constexpr const char* kLibraryName = "PADEMO2.SLB";
 constexpr uint8_t kPlainAttribute = 0x07;
-constexpr uint16_t kCursorHidden = 0x2000;
 }  // namespace
 
 std::string_view LibraryErrorText(Status status) {
@@ -48,7 +47,7 @@ int Pademo2Program::Run(std::string_view programFolder) {
   Display& display = machine_.display();
   ClearScreen();
   cursorShape_ = display.cursorShape();
-  display.SetCursorShape(cursorShape_ | kCursorHidden);
+  display.SetCursorShape(cursorShape_ | Display::kHiddenCursorShape);
   // The PC also blacks out the colour adapter's border here; a terminal has none.
   if ((QueryAdapter(machine_).flags & adapter_flags::kColourDisplay) == 0) {
     screens_.SetGlobalColours(kMonochromeColours);
@@ -189,7 +188,7 @@ void Pademo2Program::PrintAtCursor(std::string_view text) {
 }
 
 int Pademo2Program::End() {
-  machine_.display().SetCursorShape(cursorShape_ & ~kCursorHidden);
+  machine_.display().SetCursorShape(cursorShape_ & ~Display::kHiddenCursorShape);
   return failed_ ? 1 : 0;
 }
 

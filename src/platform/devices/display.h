@@ -109,7 +109,9 @@ class Display {
   void SetCursor(int page, int row, int column);
   uint16_t cursorShape() const { return cursorShape_; }
   void SetCursorShape(uint16_t shape) { cursorShape_ = shape; }
-  bool cursorHidden() const { return (cursorShape_ & 0x2000) != 0; }
+  // The shape with bit 13 set hides the cursor, as on the PC's adapters.
+  static constexpr uint16_t kHiddenCursorShape = 0x2000;
+  bool cursorHidden() const { return (cursorShape_ & kHiddenCursorShape) != 0; }
 
   int videoMode() const { return videoMode_; }
   // Setting a text mode clears the text memory and puts the cursor home, as the BIOS does;

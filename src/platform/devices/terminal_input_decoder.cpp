@@ -545,10 +545,6 @@ uint8_t ReportButton(int code) {
 
 }  // namespace
 
-bool KeyForAscii(uint8_t ascii, KeyEvent& event) {
-  return ascii < 0x80 && ByteKey(ascii, 0, event);
-}
-
 bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shiftFlags,
                     KeyEvent& event) {
   if (released || IsShiftKey(makeCode)) {

@@ -67,10 +67,6 @@ class TerminalInputDecoder {
   Replies replies_;
 };
 
-// The scan code and BIOS character of a plain ASCII character typed on a PC keyboard (US
-// layout). False for bytes no single key gives.
-bool KeyForAscii(uint8_t ascii, KeyEvent& event);
-
 // The key event the BIOS gives for a key of the PC keyboard (US layout) pressed or released
 // with the shift flags held (kLeftShiftHeld ... and the lock bits, which are kept in the
 // event): its set-1 make code, extended for the keys behind the 0xE0 prefix (the grey cursor

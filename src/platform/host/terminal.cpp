@@ -303,18 +303,6 @@ bool Terminal::PushMode(std::string_view enter, std::string_view leave) {
   return true;
 }
 
-void Terminal::PopMode() {
-  if (!owned_) return;
-  BlockSignals block;
-  const size_t count = gState.modeCount.load();
-  if (count == 0) return;
-  gState.modeCount.store(count - 1);
-  const Mode& mode = gState.modes[count - 1];
-  if (gState.raw.load() && gState.outputFd >= 0) {
-    WriteAll(gState.outputFd, mode.leave, mode.leaveLength);
-  }
-}
-
 bool Terminal::Write(std::string_view bytes) {
   if (!owned_ || gState.outputFd < 0) return false;
   BlockSignals block;

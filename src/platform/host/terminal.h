@@ -48,8 +48,6 @@ class Terminal {
   // the terminal is not owned, standard output is not the terminal, the list is full or a
   // sequence is longer than kMaxModeBytes.
   bool PushMode(std::string_view enter, std::string_view leave);
-  // Leaves the latest mode (writes its `leave`) and forgets it.
-  void PopMode();
 
   // Writes all of bytes to the terminal while it is in raw mode (false, and nothing written,
   // otherwise). The handled signals wait until it is done, so that what they write never

@@ -16,10 +16,6 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -50,7 +46,7 @@ TerminalCapabilities DetectTerminalCapabilities(const TerminalEnvironment& envir
   TerminalCapabilities capabilities;
   const std::string term = Lower(environment.term);
   const std::string colorTerm = Lower(environment.colorTerm);
-  capabilities.linuxConsole = StartsWith(term, "linux");
+  capabilities.linuxConsole = term.starts_with("linux");
 
   bool trueColour =
       colorTerm == "truecolor" || colorTerm == "24bit" || term.find("-direct") != std::string::npos;
@@ -70,7 +66,7 @@ TerminalCapabilities DetectTerminalCapabilities(const TerminalEnvironment& envir
   const bool dumb = term.empty() || term == "dumb";
   capabilities.mouse = !capabilities.linuxConsole && !dumb;
   capabilities.keyboardProtocols = !capabilities.linuxConsole && !dumb;
-  capabilities.metaSendsEscape = StartsWith(term, "xterm");
+  capabilities.metaSendsEscape = term.starts_with("xterm");
   return capabilities;
 }
 

@@ -10,7 +10,6 @@
 namespace vocamire {
 
 class Clock;
-class Terminal;
 
 // Input from the controlling terminal on standard input, read without waiting: keys, and
 // mouse actions when a user of the terminal has turned mouse reporting on. Reads only while

@@ -171,11 +171,12 @@ void WindowMachine::TakeScreenshot() {
 }
 
 void WindowMachine::WriteNumberedScreenshot() {
-  std::string stem = "screenshot";
-  if (!options_.screenshot.path.empty()) {
-    stem = options_.screenshot.path;
-    if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
+  if (!options_.screenshot.enabled()) {
+    Notice("Print Screen needs --screenshot=FILE.png to know where to write");
+    return;
   }
+  std::string stem = options_.screenshot.path;
+  if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
   std::string path;
   for (int n = 1; n < 10000 && (path.empty() || Exists(path)); ++n) {
     path = stem + "-" + std::to_string(n) + ".png";
@@ -185,9 +186,7 @@ void WindowMachine::WriteNumberedScreenshot() {
   RasterizeDisplay(display_, mouse_.get(), options_.fonts, {}, frame);
   ScanDoubleShortScreens(frame);
   std::string error;
-  if (options_.screenshot.encode == nullptr) {
-    Notice("Print Screen needs --screenshot=FILE.png to know where to write");
-  } else if (WriteImageFile(path, frame, options_.screenshot.encode, error)) {
+  if (WriteImageFile(path, frame, options_.screenshot.encode, error)) {
     noticed_.erase("Screen written to " + path);
     Notice("Screen written to " + path);
   } else {

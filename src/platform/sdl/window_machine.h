@@ -31,7 +31,7 @@ namespace vocamire {
 // Keys come as the PC keyboard gives them: SDL's scan codes to set-1 codes with the real
 // modifiers and locks, releases included, so Ctrl+Esc and every shift state work; the
 // characters are the US layout's, as the BIOS gives them. Print Screen writes the screen to a
-// numbered PNG beside the screenshot file (or screenshot-N.png in the current folder). The
+// numbered PNG beside the --screenshot file (without one it says so and writes nothing). The
 // mouse reports text cells and the driver's pixels. Closing the window is an interruption
 // (SIGHUP's), which the programs end on in order, as they do on SIGINT, SIGTERM and SIGHUP.
 //

@@ -9,10 +9,6 @@
 
 namespace vocamire {
 
-class Display;
-class FontSet;
-class Mouse;
-
 // Shows pictures of the display in an SDL window as a monitor of the PC's showed them: the
 // picture at the adapter's own resolution (RasterizeDisplay), scaled to the largest 4:3 area
 // of the window with black bars round it. Scaling is "sharp": an integer enlargement by pixel

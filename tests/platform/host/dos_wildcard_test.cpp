@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dos_case.h"
 #include "platform/host/private/dos_path.h"
 
 namespace vocamire {
@@ -73,8 +74,8 @@ TEST(DosWildcardTest, ManyStarsDoNotBlowUp) {
 }
 
 TEST(DosWildcardTest, UpperCasesOnlyAsciiLetters) {
-  EXPECT_EQ(DosUpperCase("hello.vmr"), "HELLO.VMR");
-  EXPECT_EQ(DosUpperCase("a-z_\xe4"), "A-Z_\xe4");
+  EXPECT_EQ(DosUpper("hello.vmr"), "HELLO.VMR");
+  EXPECT_EQ(DosUpper("a-z_\xe4"), "A-Z_\xe4");
 }
 
 TEST(DosPathTest, SplitsDriveRootAndComponents) {

@@ -58,10 +58,4 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string DosUpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = DosUpper(c);
-  return upper;
-}
-
 }  // namespace vocamire

@@ -22,7 +22,4 @@ bool HasDosWildcards(std::string_view text);
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
-// ASCII letters upper-cased, every other byte as it is.
-std::string DosUpperCase(std::string_view text);
-
 }  // namespace vocamire

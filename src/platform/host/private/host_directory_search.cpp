@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos_case.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/private/dos_wildcard.h"
 #include "platform/host/private/host_path_resolver.h"
@@ -37,7 +38,7 @@ std::optional<DosFindData> DescribeEntry(const std::string& directory,
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
   DosFindData data;
-  data.name = DosUpperCase(hostName);
+  data.name = DosUpper(hostName);
   if (S_ISDIR(info.st_mode)) {
     data.attributes = dos_attr::kDirectory;
   } else {
