@@ -14,6 +14,7 @@
 #include "editor/graphics_driver.h"
 #include "editor/sound_editor.h"
 #include "fakes/memory_file_system.h"
+#include "fakes/test_files.h"
 #include "library/library_edit.h"
 #include "library/screen_image.h"
 #include "library/screen_layer.h"
@@ -116,14 +117,7 @@ struct EditorFixture {
   void Capture(int64_t atMs) { machine.CaptureScreenAt(atMs * kMs); }
   // A capture's row (1-based), as ScreenText gives it.
   std::string CapturedRow(size_t capture, int row) const {
-    const std::string& text = machine.captures().at(capture);
-    size_t at = 0;
-    for (int r = 1; r < row && at != std::string::npos; ++r) {
-      at = text.find('\n', at);
-      if (at != std::string::npos) ++at;
-    }
-    if (at == std::string::npos || at >= text.size()) return {};
-    return text.substr(at, text.find('\n', at) - at);
+    return ScreenRow(machine.captures().at(capture), row);
   }
 
   void Run(int mode) { RunSoundEditor(context, mode); }

@@ -65,4 +65,14 @@ std::string WriteWav(const WavPcm& wav) {
   return bytes;
 }
 
+std::string ScreenRow(const std::string& screen, int row) {
+  size_t at = 0;
+  for (int r = 1; r < row && at != std::string::npos; ++r) {
+    at = screen.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos || at >= screen.size()) return {};
+  return screen.substr(at, screen.find('\n', at) - at);
+}
+
 }  // namespace vocamire::testing

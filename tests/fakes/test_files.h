@@ -10,6 +10,10 @@ namespace vocamire::testing {
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// Row (1-based) of a screen as the headless machine captures it (rows parted by '\n'); empty
+// past the last row.
+std::string ScreenRow(const std::string& screen, int row);
+
 // A 16-bit PCM WAV as the tests need it: its rate and the samples of its data chunk.
 struct WavPcm {
   uint32_t rateHz = 0;

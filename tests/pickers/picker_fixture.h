@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 #include "library/library_edit.h"
 #include "library/screen_test_helpers.h"
 #include "pickers/file_picker.h"
@@ -129,9 +130,7 @@ struct PickerRig {
 
   // Row of a captured screen, 1-based.
   static std::string Row(const std::string& screen, int row) {
-    size_t at = 0;
-    for (int i = 1; i < row; ++i) at = screen.find('\n', at) + 1;
-    return screen.substr(at, screen.find('\n', at) - at);
+    return testing::ScreenRow(screen, row);
   }
 
   int AlertBeeps() const {

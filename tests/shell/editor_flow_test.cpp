@@ -191,6 +191,33 @@ TEST(EditorFlowTest, EditAutomaticTrimsAndRemovesGlitchesWithA) {
   EXPECT_EQ(played, expected);
 }
 
+// The zoom chosen in the editor stays for its next use, until the graphics choice changes:
+// then the new display mode's default applies.
+TEST(EditorFlowTest, TheEditorsZoomStaysUntilTheGraphicsChoiceChanges) {
+  WorkbenchWithSound w(Counting(4000));
+  w.Menu(0x12, 0x32);  // Edit, Manual: the text mode's level 3
+  w.Key(0x02, '1');    // level 1
+  w.Key(key_codes::kEsc, 27);
+  w.Menu(0x12, 0x32);
+  w.Capture();
+  w.Key(key_codes::kEsc, 27);
+  w.Menu(0x2E, 0x22);  // Configure, Graphics: Yes
+  w.Key(key_codes::kY, 'y');
+  w.Menu(0x2E, 0x22);  // and No again
+  w.Key(key_codes::kN, 'n');
+  w.Menu(0x12, 0x32);
+  w.Capture();
+  w.Key(key_codes::kEsc, 27);
+  w.Menu(0x21, 0x2D);         // File, eXit
+  w.Key(key_codes::kN, 'n');  // the changed configuration not saved
+  EXPECT_EQ(w.Run(), 0) << w.printed;
+  const std::vector<std::string>& shots = w.machine.captures();
+  ASSERT_EQ(shots.size(), 2u);
+  // The level at row 24, columns 18 and 19.
+  EXPECT_EQ(testing::ScreenRow(shots[0], 24).substr(17, 2), " 1") << shots[0];
+  EXPECT_EQ(testing::ScreenRow(shots[1], 24).substr(17, 2), " 3") << shots[1];
+}
+
 TEST(EditorFlowTest, WithGraphicsConfiguredEditManualRunsInTheAdaptersModeUnlessMono) {
   struct Case {
     const char* name;

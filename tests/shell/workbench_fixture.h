@@ -108,9 +108,7 @@ class WorkbenchFixture : public ::testing::Test {
     Key(0x2D, 'x');
   }
   std::string Row(const std::string& screen, int row) const {
-    size_t at = 0;
-    for (int i = 1; i < row; ++i) at = screen.find('\n', at) + 1;
-    return screen.substr(at, screen.find('\n', at) - at);
+    return testing::ScreenRow(screen, row);
   }
   // count cells of a snapshot's row from a 1-based column, as UTF-8 (a cell is one glyph).
   std::string Cells(const std::string& screen, int row, int column, int count) const {

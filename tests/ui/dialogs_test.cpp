@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fakes/test_files.h"
 #include "ui/key_codes.h"
 #include "ui/ui_fixture.h"
 
@@ -37,11 +38,7 @@ TEST(DialogsTest, AMessageBoxShowsItsTextWaitsAndPutsTheScreenBack) {
   const std::string shown = f.machine.captures()[0];
   // The frame at rows 9 to 13 with the text centred on row 10 (39 letters: 16 blanks before
   // them), and its shadow beside and below; the rest of the screen untouched.
-  auto row = [&](int r) {
-    size_t at = 0;
-    for (int i = 1; i < r; ++i) at = shown.find('\n', at) + 1;
-    return shown.substr(at, shown.find('\n', at) - at);
-  };
+  auto row = [&](int r) { return testing::ScreenRow(shown, r); };
   EXPECT_EQ(row(8), std::string(80, '.'));
   EXPECT_EQ(row(10), "..║" + std::string(17, ' ') + "You don't have a sound image in memory!" +
                          std::string(16, ' ') + "║....");
