@@ -153,10 +153,7 @@ void AddScreenEntries(DosFileSystem& files, std::string_view path,
     }
     if (status != kStatusOk) break;
     NewEntry entry{found.entryName, {}};
-    AppendLe32(entry.record, static_cast<uint32_t>(screen.payload.size() + 3));
-    AppendLe16(entry.record, library_format::kRecordMark);
-    entry.record.push_back(static_cast<uint8_t>(EntryKind::kScreen));
-    entry.record.insert(entry.record.end(), screen.payload.begin(), screen.payload.end());
+    AppendRecord(entry.record, EntryKind::kScreen, screen.payload);
     added.push_back(std::move(entry));
   }
   if (status == kStatusOk) {

@@ -63,11 +63,15 @@ RecordHead ParseRecordHead(std::span<const uint8_t, library_format::kRecordHeadB
   return {ReadLe32(bytes, 0), ReadLe16(bytes, 4), bytes[6]};
 }
 
-void AppendSoundRecord(std::vector<uint8_t>& out, std::span<const uint8_t> headAndStream) {
-  AppendLe32(out, static_cast<uint32_t>(headAndStream.size() + 3));
+void AppendRecord(std::vector<uint8_t>& out, EntryKind kind, std::span<const uint8_t> payload) {
+  AppendLe32(out, static_cast<uint32_t>(payload.size() + 3));
   AppendLe16(out, library_format::kRecordMark);
-  out.push_back(static_cast<uint8_t>(EntryKind::kSound));
-  out.insert(out.end(), headAndStream.begin(), headAndStream.end());
+  out.push_back(static_cast<uint8_t>(kind));
+  out.insert(out.end(), payload.begin(), payload.end());
+}
+
+void AppendSoundRecord(std::vector<uint8_t>& out, std::span<const uint8_t> headAndStream) {
+  AppendRecord(out, EntryKind::kSound, headAndStream);
 }
 
 void AppendIndexEntry(std::vector<uint8_t>& out, std::string_view name, uint32_t recordOffset) {

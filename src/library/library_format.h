@@ -69,6 +69,8 @@ struct RecordHead {
 };
 RecordHead ParseRecordHead(std::span<const uint8_t, library_format::kRecordHeadBytes> bytes);
 
+// A record as a writer lays it out: its length (the payload's + 3), mark, kind, payload.
+void AppendRecord(std::vector<uint8_t>& out, EntryKind kind, std::span<const uint8_t> payload);
 // A sound record as a writer lays it out: length S + 8, mark, kind 1, the 5-byte head and
 // the stream. headAndStream is what Compress produced (5 + S bytes).
 void AppendSoundRecord(std::vector<uint8_t>& out, std::span<const uint8_t> headAndStream);

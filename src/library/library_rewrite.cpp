@@ -91,14 +91,11 @@ bool CopyScreen(const OldLibrary& old, uint64_t payloadAt, std::vector<uint8_t>&
                               table ? screen_image::kColourTableEntries : 0);
   auto blocks = old.Bytes(at, blocksBytes);
   if (!tableBytes || !blocks) return false;
-  AppendLe32(record, static_cast<uint32_t>(3 + screen_image::kHeadBytes + tableBytes->size() +
-                                           blocks->size()));
-  AppendLe16(record, kRecordMark);
-  record.push_back(static_cast<uint8_t>(EntryKind::kScreen));
-  record.insert(record.end(), head->begin(), head->end() - 1);
-  record.push_back(table ? 1 : 0);
-  record.insert(record.end(), tableBytes->begin(), tableBytes->end());
-  record.insert(record.end(), blocks->begin(), blocks->end());
+  std::vector<uint8_t> payload(head->begin(), head->end() - 1);
+  payload.push_back(table ? 1 : 0);
+  payload.insert(payload.end(), tableBytes->begin(), tableBytes->end());
+  payload.insert(payload.end(), blocks->begin(), blocks->end());
+  AppendRecord(record, EntryKind::kScreen, payload);
   return true;
 }
 
