@@ -54,7 +54,8 @@ std::string Help() {
 struct Shown {
   FileArgument library;
   std::string name;
-  std::span<const uint8_t> builtIn;
+  std::vector<uint8_t> payload;    // the library's screen image, read and checked
+  std::span<const uint8_t> image;  // what is drawn: the payload or a built-in image
 };
 
 std::span<const uint8_t> BuiltInImage(std::string_view name) {
@@ -63,10 +64,11 @@ std::span<const uint8_t> BuiltInImage(std::string_view name) {
   return PromptFrameImage();
 }
 
-// Opens the library and checks that name is a screen it can draw, before the screen is taken
-// over, so that a failure reads as a line in the terminal. False when it has said why.
-bool CheckEntry(ToolContext& context, HostDosFileSystem& files, const Shown& shown,
-                SoundLibrary& library) {
+// Opens the library and reads name's screen image into shown.payload, checked so that it can
+// be drawn, before the screen is taken over: a failure reads as a line in the terminal. False
+// when it has said why.
+bool ReadEntry(ToolContext& context, HostDosFileSystem& files, Shown& shown,
+               SoundLibrary& library) {
   const std::string& host = shown.library.hostName;
   Status status = kStatusOk;
   FileExists(files, shown.library.dosPath, status);
@@ -96,7 +98,7 @@ bool CheckEntry(ToolContext& context, HostDosFileSystem& files, const Shown& sho
     return false;
   }
   // A record's length comes from the file: nothing is read or allocated past a payload's most.
-  std::vector<uint8_t> payload;
+  std::vector<uint8_t>& payload = shown.payload;
   if (entry.recordLength < 3 || entry.recordLength - 3 > screen_image::kMaxPayloadBytes) {
     status = library_status::kDataError;
   } else {
@@ -148,11 +150,12 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   SoundLibrary library(files);
   Shown shown;
   if (builtIn) {
-    shown.builtIn = BuiltInImage(parsed.Value(kBuiltIn));
+    shown.image = BuiltInImage(parsed.Value(kBuiltIn));
   } else {
     shown.name = std::string(parsed.operands[1]);
     if (!ResolveFile(context, kName, files, parsed.operands[0], shown.library)) return 1;
-    if (!CheckEntry(context, files, shown, library)) return 1;
+    if (!ReadEntry(context, files, shown, library)) return 1;
+    shown.image = shown.payload;
   }
 
   AudioOptions silent;
@@ -174,19 +177,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   display.SetCursorShape(
       Display::kHiddenCursorShape);  // hidden, as the programs keep it over their screens
-  Status status = kStatusOk;
-  if (builtIn) {
-    layer.DrawScreenImage(shown.builtIn, 0, 0);
-  } else {
-    layer.ShowScreen(library, shown.name, 0, 0, status);
-  }
-  if (status == kStatusOk) WaitForKeyOrClick(*machine);
-  machine.reset();  // the terminal is the user's again before any line is written
-  if (status != kStatusOk) {
-    return Failure(context, kName,
-                   "cannot show \"" + EntryNameText(UpperCaseName(shown.name)) +
-                       "\": " + DescribeStatus(status));
-  }
+  layer.DrawScreenImage(shown.image, 0, 0);
+  WaitForKeyOrClick(*machine);
   return 0;
 }
 
