@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace vocamire {
 
@@ -27,6 +29,21 @@ class SystemClock final : public Clock {
   int64_t NowNs() override;
   void SleepNs(int64_t durationNs) override;
   TimeOfDay LocalTimeOfDay() override;
+};
+
+// The clock a program with a screen sees: another clock's time, with its sleeps handed to the
+// machine, which shows the display while the program sleeps (so an animation's steps are seen).
+class PresentingClock final : public Clock {
+ public:
+  PresentingClock(Clock& time, std::function<void(int64_t)> sleep)
+      : time_(time), sleep_(std::move(sleep)) {}
+  int64_t NowNs() override { return time_.NowNs(); }
+  void SleepNs(int64_t durationNs) override { sleep_(durationNs); }
+  TimeOfDay LocalTimeOfDay() override { return time_.LocalTimeOfDay(); }
+
+ private:
+  Clock& time_;
+  std::function<void(int64_t)> sleep_;
 };
 
 // Time that moves only when told: by sound produced or by an asked-for wait, so a test runs

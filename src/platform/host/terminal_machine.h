@@ -72,17 +72,6 @@ class TerminalMachine final : public Machine {
   void Present();
 
  private:
-  // The clock the program sees: its sleeps show the display first.
-  class ScreenClock final : public Clock {
-   public:
-    explicit ScreenClock(TerminalMachine& machine) : machine_(machine) {}
-    int64_t NowNs() override { return machine_.clock_.NowNs(); }
-    void SleepNs(int64_t durationNs) override { machine_.Sleep(durationNs); }
-    TimeOfDay LocalTimeOfDay() override { return machine_.clock_.LocalTimeOfDay(); }
-
-   private:
-    TerminalMachine& machine_;
-  };
   // The keys the program sees: looking shows the display when it is due, waiting shows it
   // first.
   class ScreenKeys final : public KeySource {
@@ -107,7 +96,7 @@ class TerminalMachine final : public Machine {
   int64_t UntilNextChange(int64_t timeoutNs);
 
   SystemClock clock_;
-  ScreenClock screenClock_{*this};
+  PresentingClock screenClock_{clock_, [this](int64_t durationNs) { Sleep(durationNs); }};
   std::unique_ptr<Terminal> terminal_;
   TerminalCapabilities capabilities_;
   std::unique_ptr<TerminalKeySource> keys_;

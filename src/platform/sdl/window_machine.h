@@ -76,16 +76,6 @@ class WindowMachine final : public Machine {
   void TakeSdlEvent(const SDL_Event& event);
 
  private:
-  class ScreenClock final : public Clock {
-   public:
-    explicit ScreenClock(WindowMachine& machine) : machine_(machine) {}
-    int64_t NowNs() override { return machine_.clock_.NowNs(); }
-    void SleepNs(int64_t durationNs) override { machine_.Sleep(durationNs); }
-    TimeOfDay LocalTimeOfDay() override { return machine_.clock_.LocalTimeOfDay(); }
-
-   private:
-    WindowMachine& machine_;
-  };
   class WindowKeys final : public KeySource {
    public:
     explicit WindowKeys(WindowMachine& machine) : machine_(machine) {}
@@ -107,7 +97,7 @@ class WindowMachine final : public Machine {
 
   Options options_;
   SystemClock clock_;
-  ScreenClock screenClock_{*this};
+  PresentingClock screenClock_{clock_, [this](int64_t durationNs) { Sleep(durationNs); }};
   bool videoInitialised_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowRenderer> renderer_;
