@@ -116,6 +116,49 @@ TEST_F(WorkbenchTest, RecordsFromAWavSourceAfterTheCountdownUntilAKey) {
   EXPECT_TRUE(offeredToSave);  // a recording was made
 }
 
+// Esc or a right click during the countdown goes back to the menu before anything is recorded:
+// the old image stays, unchanged, and nothing is offered for saving at the end.
+TEST_F(WorkbenchTest, TheRecordingCountdownCancelledKeepsTheOldImage) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "a right click" : "Esc");
+    Restart();
+    dir.Write("WORK/HELLO.VMR", std::string(2000, '\x5A'));
+    // A source that would record: a second of silence on port 1.
+    testing::WavPcm wav;
+    wav.rateHz = 16000;
+    wav.samples.assign(16000, 0);
+    dir.Write("WORK/voice.wav", testing::WriteWav(wav));
+    DigitizerSourceOptions options;
+    Machine().digitizer().Bind(
+        1, MakeDigitizerSource(Machine(), {DigitizerSourceSpec::Kind::kWav, "voice.wav"}, options));
+    AfterTheTitle();
+    OpenMenu(0x13, 'r');  // Record, Go
+    Key(kEnter, 13);
+    at += 2'000 * kMs;
+    CaptureAt(at);
+    const size_t counting = shots - 1;
+    at += 100 * kMs;
+    if (click) {
+      Machine().ClickMouseAt(at, 12, 40, kMouseRight);
+    } else {
+      Key(kEsc, 27);
+    }
+    at += 6'000 * kMs;  // long past the end of the countdown
+    CaptureAt(at);
+    const size_t menu = shots - 1;
+    FileExit();  // no question: the image has not changed
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_EQ(Cells(machine->captures().at(counting), 13, 49, 2), "03");
+    const std::string& shown = machine->captures().at(menu);
+    EXPECT_TRUE(Row(shown, 4).starts_with("  File   Library")) << shown;
+    for (const std::string& screen : machine->captures()) {
+      EXPECT_EQ(screen.find("Recording"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("The sound image has changed"), std::string::npos) << screen;
+    }
+    EXPECT_TRUE(machine->levels().empty());  // nothing recorded, nothing played
+  }
+}
+
 TEST_F(WorkbenchTest, ThePortChooserCountsUpToFourAndStays) {
   PastTheTitle();
   OpenMenu(0x2E, 'c');  // Configure opens on Port Number
