@@ -1,6 +1,5 @@
 #include "shell/main_menu.h"
 
-#include "platform/machine.h"
 #include "shell/adjustment_screen.h"
 #include "shell/configure_menu.h"
 #include "shell/file_flows.h"

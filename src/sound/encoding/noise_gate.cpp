@@ -52,8 +52,9 @@ void FrameOpenness(std::span<const float> levels, std::ptrdiff_t frame, float th
     // The line rests low outside the signal: the fades at its ends lie inside it.
     const std::ptrdiff_t sinceStart = frame * kFrameSamples + at + 1;
     const std::ptrdiff_t untilEnd = (frames - frame) * kFrameSamples - at;
-    const std::ptrdiff_t open = std::min({kFadeSamples - nearest, sinceStart, untilEnd});
-    out[i] = static_cast<float>(std::clamp<std::ptrdiff_t>(open, 0, kFadeSamples)) / kFadeSamples;
+    const std::ptrdiff_t openness = std::min({kFadeSamples - nearest, sinceStart, untilEnd});
+    out[i] =
+        static_cast<float>(std::clamp<std::ptrdiff_t>(openness, 0, kFadeSamples)) / kFadeSamples;
   }
 }
 
