@@ -48,6 +48,21 @@ inline std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t from, 
   return out;
 }
 
+// A 1 x 2 screen image ("X" over "Y") at row 2, column 2: drawn with the drop shadow of screen
+// images on, the cell at row 3, column 3 takes the shadow's attribute.
+inline std::vector<uint8_t> ShadowProbeImage() {
+  ScreenImage image;
+  image.row = 2;
+  image.column = 2;
+  image.width = 1;
+  image.height = 2;
+  image.characters = {'X', 'Y'};
+  image.attributes = {0x1F, 0x1F};
+  std::vector<uint8_t> payload;
+  EncodeScreenImage(image, payload);
+  return payload;
+}
+
 inline std::vector<uint8_t> StandInScreen(std::string_view name, bool wholeScreen) {
   ScreenImage image;
   image.width = 80;

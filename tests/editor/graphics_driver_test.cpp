@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "editor/editor_fixture.h"
 #include "library/screen_image.h"
 #include "library/screen_layer.h"
 #include "library/sound_library.h"
@@ -188,16 +189,7 @@ TEST(GraphicsDriverTest, LeavingGivesBackTextModeTheShadowAndTheTextMouse) {
   EXPECT_EQ(rig.machine.mouse().screenHeight(), Mouse::kScreenHeight);
   EXPECT_EQ(rig.machine.ScreenText(), std::string(25, '\n'));  // a cleared text page
   // Screen images are drawn into the text memory again, with the shell's shadow.
-  ScreenImage image;
-  image.row = 2;
-  image.column = 2;
-  image.width = 1;
-  image.height = 2;
-  image.characters = {'X', 'Y'};
-  image.attributes = {0x1F, 0x1F};
-  std::vector<uint8_t> payload;
-  ASSERT_EQ(EncodeScreenImage(image, payload), kStatusOk);
-  rig.screens.DrawScreenImage(payload, 0, 0);
+  rig.screens.DrawScreenImage(testing::ShadowProbeImage(), 0, 0);
   EXPECT_EQ(rig.machine.ScreenText(1, 1, 4, 4), "\n X\n Y\n\n");
   EXPECT_EQ(rig.machine.Attributes()[2][2], rig.ui.scheme.shadowAttr);
   // Leaving twice, or without having entered, does nothing.

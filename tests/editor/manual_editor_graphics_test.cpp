@@ -125,16 +125,7 @@ TEST(ManualEditorGraphicsTest, PixelColumnsAPixelPreciseClickACutAndTheWayBack) 
   EXPECT_FALSE(f.screen.biosOutput());
   EXPECT_EQ(f.input.mouse().ColumnOf(8), 2);
   EXPECT_EQ(f.input.mouse().RowOf(8), 2);
-  ScreenImage box;
-  box.row = 2;
-  box.column = 2;
-  box.width = 1;
-  box.height = 2;
-  box.characters = {'X', 'Y'};
-  box.attributes = {0x1F, 0x1F};
-  std::vector<uint8_t> payload;
-  ASSERT_EQ(EncodeScreenImage(box, payload), kStatusOk);
-  f.screens.DrawScreenImage(payload, 0, 0);
+  f.screens.DrawScreenImage(testing::ShadowProbeImage(), 0, 0);
   EXPECT_EQ(f.machine.Attributes()[2][2], f.ui.scheme.shadowAttr);
 }
 
