@@ -77,7 +77,7 @@ std::string Help() {
          "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to 0.99\n"
          "                        (default 0.95; 0 leaves the spectrum as it is)\n"
          "  --noise-shape=HZ|off  the trellis search counts error less above HZ, 1000 to 8000\n"
-         "                        (default 2000); off counts it evenly at all frequencies\n"
+         "                        (default 1750); off counts it evenly at all frequencies\n"
          "  --shape-floor=DB|off  how much less, 0 to 60 dB (default 25); off: not at all\n"
          "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n"
          "  --compress=E          the syllabic compressor's law, gain (loudest / level) ^ E,\n"

@@ -12,9 +12,10 @@ namespace {
 
 constexpr double kNumeratorExpansion = 0.94;
 constexpr double kDenominatorExpansion = 0.6;
-// White-noise correction: the model's spectrum never falls more than about 30 dB below its
-// energy, so the weighting never demands precision where the speech has none.
-constexpr double kNoiseFloor = 1e-3;
+// White-noise correction: the model's spectrum never falls more than about 17 dB below its
+// energy, so the weighting never demands precision where the speech has none: in the valleys
+// between formants a one-bit line has none to give, and chasing it there costs the formants.
+constexpr double kNoiseFloor = 2e-2;
 // The drift penalty: error below about 100 Hz weighs 16 times its share of the plain error.
 constexpr double kDriftHz = 100.0;
 constexpr float kDriftWeight = 16.0f;

@@ -21,11 +21,11 @@ constexpr int kWindowSamples = 332;  // 20 ms
 constexpr int kWindowOffset = kHopSamples / 2 - kWindowSamples / 2;
 // Samples past the start of a hop that its weighting needs.
 constexpr int kLookahead = kWindowOffset + kWindowSamples;
-// Well below the top of the speaker's band on purpose: error weighed less from 2 kHz up buys a
+// Well below the top of the speaker's band on purpose: error weighed less from 1.75 kHz up buys a
 // closer fit where the first formants lie. Bounded rather than free: error let go entirely
 // above a corner becomes hiss in the band the speaker still plays, which buries the consonants.
 // (The measurements: content/speech/horalog/README.md.)
-constexpr double kNoiseShapeHz = 2000.0;
+constexpr double kNoiseShapeHz = 1750.0;
 constexpr double kNoiseShapeFloorDb = 25.0;
 // A floor this deep is none: the error above the corner is free (a Butterworth low-pass).
 constexpr double kNoFloor = std::numeric_limits<double>::infinity();

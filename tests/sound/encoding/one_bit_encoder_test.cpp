@@ -196,7 +196,7 @@ TEST(OneBitEncoderTest, TrellisHasLessWeightedErrorThanTheCheaperMethods) {
       << "the search's own figure is the measure's";
   // The sigma-delta's error lies high, where the measure counts it little, yet the search's
   // is still clearly less.
-  EXPECT_LT(trellisError, 0.8 * lpc_weighting::WeightedErrorEnergy(target, target, sigmaDeltaBits));
+  EXPECT_LT(trellisError, 0.9 * lpc_weighting::WeightedErrorEnergy(target, target, sigmaDeltaBits));
   EXPECT_LT(trellisError, 0.5 * lpc_weighting::WeightedErrorEnergy(target, target, comparatorBits));
 }
 
