@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/key_codes.h"
+#include "ui/mouse_layer.h"
 #include "ui/text_screen.h"
 
 namespace vocamire {
@@ -41,10 +42,16 @@ void AdjustHardware(Shell& shell) {
     if (high) AdjustmentTone(machine.speaker());
     shell.ui.screen.PrintAt(indicator, 0, kIndicatorRow, kIndicatorColumn,
                             high ? kLitAttribute : kDarkAttribute);
+    // Both buttons as they are and the waiting key: a poll reads the buttons as up while a
+    // key waits, and Esc with the left button held must not leave.
     input.PollInput();
-    const InputVariables& in = input.variables();
-    const bool rightButton = in.rightButton != 0;
-    const bool leftButton = in.leftButton != 0;
+    uint16_t buttons = 0;
+    if (input.mouse().driverPresent()) {
+      int x = 0, y = 0;
+      input.mouse().MouseStatusPixels(buttons, x, y);
+    }
+    const bool rightButton = (buttons & kMouseRight) != 0;
+    const bool leftButton = (buttons & kMouseLeft) != 0;
     uint8_t scan = 0;
     if (machine.keyboard().HasKey()) scan = machine.keyboard().ReadKey().scanCode;
     if (rightButton || (!leftButton && scan == key_codes::kEsc) || input.interrupted() != 0) {
