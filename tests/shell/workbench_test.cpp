@@ -183,6 +183,44 @@ TEST_F(WorkbenchTest, ThePortChooserCountsUpToFourAndStays) {
   EXPECT_EQ(std::find(values.begin(), values.end(), "05"), values.end());
 }
 
+TEST_F(WorkbenchTest, TheNumberChoosersStopAtTheirLimitsAndADigitPicksThePort) {
+  struct Case {
+    const char* name;
+    int item;      // Downs from Port Number
+    uint8_t scan;  // the key pressed, presses times
+    uint8_t character;
+    int presses;
+    const char* file;     // the configuration's first two lines, written by File eXit's Y
+    const char* message;  // shown on the way, or nullptr
+  };
+  const Case cases[] = {
+      {"Countdown down to 1", 1, kDown, 0, 6, " 1 \r\n 1 \r\n", nullptr},
+      {"Countdown up to 60", 1, kUp, 0, 57, " 1 \r\n 60 \r\n", nullptr},
+      {"Port Number by its digit", 0, 0x04, '3', 1, " 3 \r\n 5 \r\n", "Port changed to 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
+    PastTheTitle();
+    OpenMenu(0x2E, 'c');
+    for (int i = 0; i < c.item; ++i) Key(kDown);
+    Key(kEnter, 13);
+    for (int i = 0; i < c.presses; ++i) Key(c.scan, c.character);
+    Key(kEnter, 13);  // leaves the chooser, or closes the message
+    Key(kEsc, 27);
+    Key(0x21, 'f');
+    Key(0x2D, 'x');
+    Key(kY, 'y');
+    EXPECT_EQ(Run(), 0) << printed;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(Shown(c.message));
+    }
+    const std::string file = testing::ReadFile(dir.path() / "BIN" / "PARLORA.CFG");
+    EXPECT_EQ(file.substr(0, std::string(c.file).size()), c.file) << file;
+  }
+}
+
 TEST_F(WorkbenchTest, FileExitAsksToSaveAChangedConfiguration) {
   struct Case {
     const char* name;
