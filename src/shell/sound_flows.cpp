@@ -65,6 +65,13 @@ void RecordGo(Shell& shell) {
   uint16_t length = shell.state.soundLength;
   RecordSound(machine, length, shell.config.port, shell.image.area, status);
   if (status != kStatusOk) {
+    // A source that fails part way (a device unplugged, a file that cannot be read on) has
+    // already written what it recorded over the old image: that recording is the image now,
+    // kept and offered for saving, rather than the old length over a mix of the two.
+    if (length > 0) {
+      shell.state.soundLength = length;
+      shell.state.soundChanged = true;
+    }
     MessageBox(shell.ui, "Error " + MessageNumber(status) + " during recording.");
     // The source knows why in words (no such device, a file it cannot read): say it too.
     if (DigitizerPort* source = machine.digitizer().Port(shell.config.port)) {

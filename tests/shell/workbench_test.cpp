@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "fakes/test_files.h"
+#include "platform/digitizer.h"
 #include "platform/headless_machine.h"
 #include "shell/digitizer_sources.h"
 #include "shell/workbench_fixture.h"
@@ -114,6 +117,62 @@ TEST_F(WorkbenchTest, RecordsFromAWavSourceAfterTheCountdownUntilAKey) {
   }
   EXPECT_TRUE(sawCountdown);
   EXPECT_TRUE(offeredToSave);  // a recording was made
+}
+
+// A source that fails part way: what it recorded before is the image, played and offered for
+// saving, not the old image's length over a mix of both; one that fails at once leaves the old
+// image as it was.
+TEST_F(WorkbenchTest, ARecordingThatFailsPartWayKeepsWhatItRecorded) {
+  // The line held high for bytes whole bytes, then error 31 (a general failure).
+  class FailingPort final : public DigitizerPort {
+   public:
+    explicit FailingPort(int bytes) : ticksLeft_(bytes * 8) {}
+    int PowerOn() override { return 0; }
+    void PowerOff() override {}
+    bool ReadLevel() override { return true; }
+    int SampleTicks(std::span<uint8_t> levels) override {
+      if (ticksLeft_ < static_cast<int>(levels.size())) return 31;
+      std::fill(levels.begin(), levels.end(), 1);
+      ticksLeft_ -= static_cast<int>(levels.size());
+      return 0;
+    }
+
+   private:
+    int ticksLeft_;
+  };
+  struct Case {
+    int bytes;          // recorded before the failure
+    size_t playedBits;  // by Playback Go afterwards (which plays the byte after the image too)
+    bool offered;       // to save at File eXit
+  };
+  for (const Case c : {Case{100, 808, true}, Case{0, 16008, false}}) {
+    SCOPED_TRACE(c.bytes);
+    Restart();
+    dir.Write("WORK/HELLO.VMR", std::string(2000, '\x5A'));
+    Machine().digitizer().Bind(1, std::make_unique<FailingPort>(c.bytes));
+    AfterTheTitle();
+    OpenMenu(0x13, 'r');  // Record, Go
+    Key(kEnter, 13);
+    at += 5'500 * kMs;  // past the countdown: the recording fails
+    CaptureAt(at);
+    const size_t failed = shots - 1;
+    Key(kEnter, 13);      // the message goes
+    OpenMenu(0x19, 'p');  // Playback, Go
+    Key(kEnter, 13);
+    at += 1'500 * kMs;
+    FileExit();
+    if (c.offered) Key(kN, 'n');
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_NE(machine->captures().at(failed).find("Error  287 during recording."),
+              std::string::npos)
+        << machine->captures().at(failed);
+    EXPECT_EQ(machine->levels().size(), c.playedBits);
+    if (c.bytes > 0) {
+      EXPECT_TRUE(std::all_of(machine->levels().begin(), machine->levels().begin() + c.bytes * 8,
+                              [](uint8_t level) { return level == 1; }));
+    }
+    EXPECT_EQ(Shown("The sound image has changed"), c.offered);
+  }
 }
 
 // Esc or a right click during the countdown goes back to the menu before anything is recorded:
