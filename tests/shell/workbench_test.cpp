@@ -24,7 +24,16 @@ namespace {
 
 using namespace key_codes;
 
-class WorkbenchTest : public testing::WorkbenchFixture {};
+class WorkbenchTest : public testing::WorkbenchFixture {
+ protected:
+  // The next case of a table: a fresh run with no configuration file, Configure open.
+  void ConfigureWithoutAFile() {
+    Restart();
+    std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
+    PastTheTitle();
+    OpenMenu(0x2E, 'c');
+  }
+};
 
 TEST_F(WorkbenchTest, ShowsTheTitleWaitsForAKeyAndEndsThroughFileExit) {
   Machine().CaptureScreenAt(100 * kMs);
@@ -259,10 +268,7 @@ TEST_F(WorkbenchTest, TheNumberChoosersStopAtTheirLimitsAndADigitPicksThePort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart();
-    std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
-    PastTheTitle();
-    OpenMenu(0x2E, 'c');
+    ConfigureWithoutAFile();
     for (int i = 0; i < c.item; ++i) Key(kDown);
     Key(kEnter, 13);
     for (int i = 0; i < c.presses; ++i) Key(c.scan, c.character);
@@ -292,10 +298,7 @@ TEST_F(WorkbenchTest, FileExitAsksToSaveAChangedConfiguration) {
                         {"Esc goes back to the menu", kEsc, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart();
-    std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
-    PastTheTitle();
-    OpenMenu(0x2E, 'c');
+    ConfigureWithoutAFile();
     Key(kDown);  // Countdown
     Key(kEnter, 13);
     Key(kUp);  // 06
