@@ -354,5 +354,70 @@ TEST_F(WorkbenchTest, ThePathEditorTakesAnExistingDirectoryAndRefusesAMissingOne
   EXPECT_NE(file.find("C:\\SOUNDS\\*.VMR\r\n"), std::string::npos) << file;
 }
 
+TEST_F(WorkbenchTest, TheLibrarySpecTakesAnExistingDirectoryEvenAnEmptyOne) {
+  struct Case {
+    const char* name;
+    const char* folder;  // typed over C:\WORK\, before *.SLB
+    bool made;           // the folder exists
+    bool empty;
+  };
+  for (const Case c : {Case{"a folder with a file", "C:\\LIBS\\", true, false},
+                       Case{"an empty folder", "C:\\LIBS\\", true, true},
+                       Case{"a missing folder", "C:\\NOPE\\", false, false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.path() / "LIBS");
+    if (c.made) std::filesystem::create_directories(dir.path() / "LIBS");
+    if (c.made && !c.empty) dir.Write("LIBS/WORDS.SLB", "x");
+    ConfigureWithoutAFile();
+    Key(kDown);
+    Key(kDown);  // Library Spec
+    Key(kEnter, 13);
+    Key(kHome);
+    for (int i = 0; i < 8; ++i) Key(0x53);  // Del C:\WORK\, keep *.SLB
+    Key(0x52);                              // Ins
+    Type(c.folder);
+    Key(kEnter, 13);
+    if (!c.made) {
+      Key(kEnter, 13);  // the message goes; the field again
+      Key(kEsc, 27);    // and the field is left as it was
+    }
+    for (int i = 0; i < 4; ++i) Key(kDown);  // Save Config
+    Key(kEnter, 13);
+    Key(kEsc, 27);
+    FileExit();  // saved: nothing to ask
+    EXPECT_EQ(Run(), 0) << printed;
+    EXPECT_EQ(Shown("DOS error 259. That is an invalid path."), !c.made);
+    EXPECT_FALSE(Shown("Your configuration has changed"));
+    const std::string file = testing::ReadFile(dir.path() / "BIN" / "PARLORA.CFG");
+    EXPECT_NE(file.find(c.made ? "C:\\LIBS\\.SLB\r\n" : "C:\\WORK\\.SLB\r\n"), std::string::npos)
+        << file;
+  }
+}
+
+// A configuration file that cannot be read or written: said at the start and at Save Config,
+// and the change is still offered for saving at the end.
+TEST_F(WorkbenchTest, AConfigurationFileThatCannotBeReadOrWrittenIsSaid) {
+  std::filesystem::create_directories(dir.path() / "BIN" / "PARLORA.CFG");
+  CaptureAt(500 * kMs);  // the message, before the title
+  at = 1'000 * kMs;
+  Key(kEnter, 13);  // "... reading config file." goes
+  Key(0x39, ' ');   // past the title
+  OpenMenu(0x2E, 'c');
+  Key(kDown);  // Countdown
+  Key(kEnter, 13);
+  Key(kUp);
+  Key(kEnter, 13);
+  for (int i = 0; i < 5; ++i) Key(kDown);  // Save Config
+  Key(kEnter, 13);
+  Key(kEnter, 13);  // "... writing config file." goes
+  Key(kEsc, 27);
+  FileExit();
+  Key(kN, 'n');  // still changed: asked, and not saved
+  EXPECT_EQ(Run(), 0) << printed;
+  EXPECT_TRUE(Shown("Error 261 reading config file.")) << machine->captures().front();
+  EXPECT_TRUE(Shown("writing config file."));
+  EXPECT_TRUE(Shown("Your configuration has changed"));
+}
+
 }  // namespace
 }  // namespace vocamire
