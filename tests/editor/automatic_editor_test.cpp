@@ -151,6 +151,25 @@ TEST(AutomaticEditorTest, LeadingAndTrailingSilenceAreTrimmedAndUndoneOneAtATime
   EXPECT_TRUE(f.soundChanged);
 }
 
+// The analysis goes on screen after screen of columns (78 a screen): silence before the sound
+// that ends on the second screen, sound across the second and third, silence after it.
+TEST(AutomaticEditorTest, TheAnalysisCoversARecordingLongerThanOneScreenOfColumns) {
+  std::vector<Col> columns(100, Col::kSilent);
+  columns.insert(columns.end(), 20, Col::kLoud);
+  columns.insert(columns.end(), 10, Col::kSilent);
+  columns.insert(columns.end(), 5, Col::kLoud);
+  columns.insert(columns.end(), 30, Col::kSilent);
+  EditorFixture f;
+  const Bytes bytes = Columns(columns);  // 165 columns, 21120 bytes
+  f.Load(bytes);
+  f.Key(100, 0x26, 'l');  // L: the first 100 columns go
+  f.Key(200, 0x14, 't');  // T: the last 30
+  f.Key(300, key_codes::kEsc, 27);
+  f.Run(1);
+  EXPECT_EQ(f.soundLength, 35 * kColumn);
+  EXPECT_EQ(f.Image(), Slice(bytes, 100 * kColumn, 135 * kColumn));
+}
+
 TEST(AutomaticEditorTest, AWithoutLeadingSilenceStillCountsAsAChange) {
   EditorFixture f;
   const Bytes bytes = Columns({Col::kLoud, Col::kLoud});

@@ -173,6 +173,25 @@ TEST_F(FileFlowsTest, FileLoadOfAnUnchangedImageGoesStraightToThePickerAndLoadsT
   EXPECT_EQ(ConfirmBeeps(), 2);  // both loads
 }
 
+// A sound file named on the command line that cannot be read (read-only: loading opens it for
+// writing too): said with its name, and the workbench goes on with no image, nothing offered
+// for saving at the end.
+TEST_F(FileFlowsTest, AFileThatCannotBeReadIsSaidAndNothingIsLoaded) {
+  testing::MemoryFileSystem& files = UseMemoryFiles();
+  files.Put("C:\\OTHER.VMR", kOther);
+  files.SetReadOnly("C:\\OTHER.VMR");
+  AfterTheTitle();
+  CaptureAt(at);
+  const size_t told = Next() - 1;
+  Key(kEnter, 13);  // the message goes
+  PlaybackGo();
+  FileExit();  // nothing loaded, nothing changed: nothing asked
+  EXPECT_EQ(Run("OTHER.VMR"), 0) << printed;
+  EXPECT_NE(Shot(told).find("Error 261 reading OTHER.VMR"), std::string::npos) << Shot(told);
+  EXPECT_LE(machine->levels().size(), 8u);  // at most the byte after an empty image
+  EXPECT_FALSE(Shown("The sound image has changed"));
+}
+
 TEST_F(FileFlowsTest, FileLoadOfAChangedImageAsksFirstAndEscLeavesEverything) {
   dir.Write("WORK/OTHER.VMR", AsString(kOther));
   PastTheTitle();
