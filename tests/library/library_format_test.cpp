@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "library/library_builder.h"
 #include "library/library_check.h"
@@ -265,6 +267,111 @@ TEST(LibraryFormatTest, CheckNamesAColourNumberNoTableHas) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].what.find(c.says), std::string::npos) << faults[0].what;
     EXPECT_EQ(faults[0].offset, 22u + 7);
+  }
+}
+
+// Each layout and content fault on its own, reported at its offset with its whole text, and
+// nothing else reported; the rows at a limit are whole.
+TEST(LibraryFormatTest, CheckReportsEachFaultExactly) {
+  using testing::LibraryOf;
+  using testing::RawRecord;
+  struct Case {
+    std::string what;
+    Bytes file;
+    std::vector<LibraryFault> faults;
+  };
+  const Bytes screen = testing::ScreenPayload();
+  auto screenWith = [&](size_t at, uint8_t value) {
+    Bytes payload = screen;
+    payload[at] = value;
+    return RawRecord(0, payload);
+  };
+  // The index at 22, before its one record "A", which the file then cuts to keptBytes: the
+  // only way a record can end with the file. Every reader takes the record for more index.
+  auto indexFirst = [](const Bytes& record, size_t keptBytes) {
+    Bytes file = Cat(Text("Tessaline Library"), {0x1A, 22, 0, 0, 0});
+    AppendIndexEntry(file, "A", 30);
+    return Cat(file, Bytes(record.begin(), record.begin() + static_cast<long>(keptBytes)));
+  };
+  // Method 0, S = N = 65535: a whole stream that the load area cannot take.
+  Bytes longest = {0, 0xFF, 0xFF, 0xFF, 0xFF};
+  longest.resize(5 + 65535, 0x42);
+  auto screens = [&](size_t count) {
+    std::vector<std::pair<std::string, Bytes>> records;
+    for (size_t i = 0; i < count; ++i)
+      records.push_back({"S" + std::to_string(i), RawRecord(0, screen)});
+    return LibraryOf(records);
+  };
+  const Bytes good = LibraryOf({{"A", RawRecord(0, screen)}});
+  Bytes gapBeforeIndex = good;
+  gapBeforeIndex.insert(gapBeforeIndex.begin() + 22 + 22, 0);
+  testing::PutLe32(gapBeforeIndex, 18, 22 + 22 + 1);
+
+  const Case cases[] = {
+      {"sound record of 7 bytes",
+       LibraryOf({{"A", RawRecord(1, Bytes(4))}}),
+       {{22, "entry \"A\": record length 7 leaves no room for a sound head"}}},
+      {"sound record of 8 bytes, an empty stream", LibraryOf({{"A", RawRecord(1, Bytes(5))}}), {}},
+      {"sound head cut by the end of the file",
+       indexFirst(RawRecord(1, Bytes(5)), 9),
+       {{30, "index corrupt: index mark 0x0008, not 0x55BB"},
+        {22, "entry \"A\": record at 30, not where the previous one ends (22)"},
+        {30, "entry \"A\": record of 8 bytes runs into the index at 22"},
+        {37, "entry \"A\": sound head cut short by the end of the file"}}},
+      {"stream longer than the load area",
+       LibraryOf({{"A", RawRecord(1, longest)}}),
+       {{29, "entry \"A\": stream of 65535 bytes is longer than the 65534-byte load area"}}},
+      {"screen payload over 8000 bytes",
+       LibraryOf({{"A", RawRecord(0, Bytes(8001))}}),
+       {{29, "entry \"A\": screen payload of 8001 bytes is over 8000"}}},
+      {"screen payload cut by the end of the file",
+       indexFirst(RawRecord(0, screen), 12),
+       {{30, "index corrupt: index mark 0x0012, not 0x55BB"},
+        {22, "entry \"A\": record at 30, not where the previous one ends (22)"},
+        {30, "entry \"A\": record of 18 bytes runs into the index at 22"},
+        {37, "entry \"A\": screen payload cut short by the end of the file"}}},
+      {"screen head of 3 bytes",
+       LibraryOf({{"A", RawRecord(0, {1, 1, 2})}}),
+       {{29, "entry \"A\": screen head cut short"}}},
+      {"screen head without its colour table",
+       LibraryOf({{"A", screenWith(4, 1)}}),
+       {{29, "entry \"A\": screen head cut short"}}},
+      {"screen of 255 x 10 cells",
+       LibraryOf({{"A", RawRecord(0, {1, 1, 255, 10, 0})}}),
+       {{29, "entry \"A\": screen of 255 x 10 cells is over 2452"}}},
+      {"character block of 1 byte for 2 cells",
+       LibraryOf({{"A", screenWith(6, 1)}}),
+       {{34, "entry \"A\": character block does not expand to 2 cells"}}},
+      {"character block of 2 bytes for 1 cell",
+       LibraryOf({{"A", screenWith(2, 1)}}),
+       {{34, "entry \"A\": character block does not expand to 1 cells"}}},
+      {"bytes after the header of an empty library",
+       Cat(LibraryBuilder().Build(), {1, 2, 3}),
+       {{22, "3 byte(s) after the header of a library without entries"}}},
+      {"500 entries", screens(500), {}},
+      {"501 entries", screens(501), {{22 + 501 * 22, "501 entries, more than 500"}}},
+      {"a name of 40 bytes", LibraryOf({{std::string(40, 'N'), RawRecord(0, screen)}}), {}},
+      {"a name of 41 bytes",
+       LibraryOf({{std::string(41, 'N'), RawRecord(0, screen)}}),
+       {{44, "index entry with a name of 41 bytes (1 to 40 are allowed)"}}},
+      {"a name of 0 bytes",
+       LibraryOf({{"", RawRecord(0, screen)}}),
+       {{44, "index entry with a name of 0 bytes (1 to 40 are allowed)"}}},
+      {"a byte between the last record and the index",
+       gapBeforeIndex,
+       {{18, "index at 45, not where the last record ends (44)"}}},
+      {"bytes before an index without entries",
+       Cat(Cat(Text("Tessaline Library"), {0x1A, 30, 0, 0, 0}), Bytes(8, 0xEE)),
+       {{18, "index at 30, not where the last record ends (22)"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<LibraryFault> faults = CheckLibrary(c.file);
+    ASSERT_EQ(faults.size(), c.faults.size()) << (faults.empty() ? "" : faults[0].what);
+    for (size_t i = 0; i < faults.size(); ++i) {
+      EXPECT_EQ(faults[i].offset, c.faults[i].offset) << faults[i].what;
+      EXPECT_EQ(faults[i].what, c.faults[i].what);
+    }
   }
 }
 

@@ -180,6 +180,25 @@ TEST_F(LibrarySaveTest, AFiveHundredAndFirstEntryIsRefusedWithTheLibraryUnchange
   EXPECT_EQ(Stored(), testing::LibraryOf(records));
 }
 
+// A disk that takes fewer bytes than the overwrite asks: reported, never taken for a save,
+// and no byte outside what the disk took changes.
+TEST_F(LibrarySaveTest, AShortWriteOverTheEntryIsADiskFull) {
+  const Bytes first = SoundRecord(Sound(100, 1));
+  const Bytes old = testing::LibraryOf({{"FIRST", first}, {"TARGET", SoundRecord(NoRuns(4000))}});
+  memory_.Put(kPath, old);
+  memory_.diskRoomBytes = 100;
+  SaveRun run = Save("TARGET", NoRuns(1000));
+  EXPECT_FALSE(run.willRewrite);
+  EXPECT_EQ(run.result.outcome, LibrarySaveOutcome::kDiskFull);
+  EXPECT_EQ(run.result.status, StatusFromDosError(dos_error::kDiskFull));
+  EXPECT_FALSE(run.result.saved());
+  EXPECT_EQ(LibrarySaveMessage(run.result), "Disk is full.");
+  Bytes expected = old;
+  const Bytes image = HeadAndStream(NoRuns(1000));
+  std::copy_n(image.begin(), 100, expected.begin() + 22 + static_cast<long>(first.size()) + 7);
+  EXPECT_EQ(Stored(), expected);
+}
+
 // Between the question and the save another writer may change the library: the overwrite
 // takes the lock and looks the entry up again.
 TEST_F(LibrarySaveTest, LooksTheEntryUpAgainUnderTheLock) {
@@ -370,6 +389,11 @@ TEST(LibrarySaveMessageTest, NamesEachOutcomesMessage) {
       {kReadingLibrary, 9, "Error 9 occurred reading library."},
       {kWritingLibrary, 61, "Error 61 occurred writing library."},
       {kNotASound, 0, "That name belongs to a screen, not a sound image."},
+      {kEntryNotReached, 0, "The library is damaged before that entry: not saved."},
+      {kDoesNotFit, 0, "The image is too long for a library entry."},
+      {kNotFound, 0, "The library has no entry of that name."},
+      {kBadName, 0, "Entry names are 1 to 40 printable characters."},
+      {kDamaged, 0, "The library is damaged."},
   };
   for (const Case& c : cases) {
     LibrarySaveResult result;

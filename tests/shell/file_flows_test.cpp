@@ -12,6 +12,7 @@
 #include "library/library_builder.h"
 #include "library/library_format.h"
 #include "library/library_test_files.h"
+#include "library/library_walk.h"
 #include "library/sound_library.h"
 #include "platform/host/host_dos_file_system.h"
 #include "shell/workbench_fixture.h"
@@ -665,6 +666,79 @@ TEST_F(FileFlowsTest, ARewriteThatFailsIsReportedAndTheWorkbenchGoesOn) {
       EXPECT_EQ(*files->Get("C:\\WORDS.SLB"), WordsLibrary());
     } else {
       EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "WORDS.SLB"), garbage);
+    }
+    EXPECT_EQ(ConfirmBeeps(), 1);  // the load only
+  }
+}
+
+// A save the library layer refuses or cannot finish says why, box after box, and is not
+// taken for a save; the workbench goes on.
+TEST_F(FileFlowsTest, ASaveThatIsNotMadeTellsWhy) {
+  const Bytes words = WordsLibrary();
+  Bytes rainMarkLost = words;
+  rainMarkLost[WalkLibrary(words).entries[1].recordOffset + 4] = 0;
+  struct Case {
+    const char* name;
+    Bytes image;
+    Bytes library;
+    const char* entry;
+    bool asked;            // "OK to overwrite?", answered Y
+    size_t diskRoomBytes;  // from the answer on
+    std::vector<const char*> messages;
+    bool unchanged;
+  };
+  const Case cases[] = {
+      {"a full disk over the entry", kHello, words, "RAIN", true, 10, {"Disk is full."}, false},
+      {"a lost record mark before the entry",
+       kHello,
+       rainMarkLost,
+       "SUN",
+       true,
+       SIZE_MAX,
+       {"Data portion of library is corrupt.",
+        "The library is damaged before that entry: not saved."},
+       true},
+      {"an image too long for any entry",
+       testing::NoRuns(65535),
+       words,
+       "NEW",
+       false,
+       SIZE_MAX,
+       {"The image is too long for a library entry."},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    testing::MemoryFileSystem& files = UseMemoryFiles();
+    files.Put("C:\\HELLO.VMR", c.image);
+    files.Put("C:\\WORDS.SLB", c.library);
+    AfterTheTitle();
+    LibrarySave();
+    Type("C:\\WORDS.SLB");
+    Key(kEnter, 13);
+    Type(c.entry);
+    Key(kEnter, 13);
+    if (c.asked) {
+      Then([&] { files.diskRoomBytes = c.diskRoomBytes; });
+      Key(kY, 'y');
+    }
+    std::vector<size_t> told;
+    for (size_t i = 0; i < c.messages.size(); ++i) {
+      told.push_back(Next() - 1);
+      Key(kEnter, 13);
+    }
+    Then([&] { files.diskRoomBytes = SIZE_MAX; });
+    const size_t after = Next();
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    for (size_t i = 0; i < c.messages.size(); ++i) {
+      EXPECT_NE(Shot(told[i]).find(c.messages[i]), std::string::npos) << Shot(told[i]);
+    }
+    EXPECT_TRUE(MenuShownFrom(after));
+    EXPECT_EQ(files.Get("C:\\WORDS.SLB")->size(), c.library.size());
+    if (c.unchanged) {
+      EXPECT_EQ(*files.Get("C:\\WORDS.SLB"), c.library);
     }
     EXPECT_EQ(ConfirmBeeps(), 1);  // the load only
   }
