@@ -410,6 +410,31 @@ TEST(ManualEditorTest, CutPasteAndUndoThroughTheClipboard) {
   EXPECT_EQ(f.Image(), Insert(cut, 0, Bytes(bytes.begin() + 128, bytes.begin() + 256)));
 }
 
+// Space in scroll mode plays the same window again; P with nothing on the clipboard says so
+// and stays in cursor mode, the image as it was.
+TEST(ManualEditorTest, SpacePlaysTheWindowAgainAndAnEmptyClipboardPastesNothing) {
+  EditorFixture f;
+  const Bytes bytes = ColumnsOfHeights({8, 8, 8, 0, 0, 8, 8});
+  f.Load(bytes);
+  f.Key(Step(1), 0x39, ' ');
+  f.Key(Step(2), key_codes::kEnter, 13);
+  f.Key(Step(2) + 100, key_codes::kEnter, 13);  // the mark
+  f.Key(Step(2) + 200, 0x19, 'p');
+  f.Capture(Step(2) + 300);
+  f.Key(Step(2) + 400, 0x39, ' ');  // the message goes
+  f.Capture(Step(2) + 500);
+  f.Key(Step(3), key_codes::kEsc, 27);
+  f.Key(Step(3) + 100, key_codes::kEsc, 27);
+  f.Run(0);
+  // The redraw's playback (TheRedrawPlaysTheWindowAsItDrawsIt), twice.
+  const size_t once = (3 * kColumn + 1) + 2 * (kColumn + 1) + (2 * kColumn + 1);
+  EXPECT_EQ(f.machine.levels().size(), 2 * once * 8);
+  EXPECT_NE(f.CapturedRow(0, 10).find("The clipboard is empty."), std::string::npos);
+  EXPECT_EQ(ScreenName(f, 1), "ManualEdit5");  // still in cursor mode
+  EXPECT_EQ(f.Image(), bytes);
+  EXPECT_FALSE(f.soundChanged);
+}
+
 TEST(ManualEditorTest, CopyStaysInCursorModeAndPasteThatIsRefusedChangesNothing) {
   EditorFixture f;
   const Bytes bytes = Counting(65500);
