@@ -129,6 +129,34 @@ TEST(ManualEditorGraphicsTest, PixelColumnsAPixelPreciseClickACutAndTheWayBack) 
   EXPECT_EQ(f.machine.Attributes()[2][2], f.ui.scheme.shadowAttr);
 }
 
+// A question in graphics mode (Delete All's) goes over the saved screen as messages do: No puts
+// the graph back as it was and changes nothing, Yes empties the image.
+TEST(ManualEditorGraphicsTest, AQuestionGoesOverTheGraphAndItsAnswerCounts) {
+  GraphicsEditor f;
+  const Bytes bytes = Counting(624 * 12);
+  f.Load(bytes);
+  f.machine.ClickMousePixelsAt(Step(1) * kMs, 110, 100);  // cursor mode, the mark at column 100
+  Bytes before, asking, answered;
+  f.At(Step(1) + 200, [&] { before = Pixels(f); });
+  f.Key(Step(1) + 300, 0x31, 'n');  // Delete All: asked
+  f.At(Step(1) + 400, [&] { asking = Pixels(f); });
+  f.Key(Step(1) + 500, 0x31, 'n');  // No
+  f.At(Step(1) + 600, [&] { answered = Pixels(f); });
+  std::vector<uint8_t> kept;
+  f.At(Step(1) + 700, [&] { kept = f.Image(); });
+  f.Key(Step(1) + 800, 0x31, 'n');  // asked again
+  f.Key(Step(1) + 900, 0x15, 'y');  // Yes
+  f.Key(Step(2), key_codes::kEsc, 27);
+  f.Key(Step(2) + 100, key_codes::kEsc, 27);
+  f.Run(0);
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(asking, before);
+  EXPECT_TRUE(answered == before);
+  EXPECT_EQ(kept, bytes);
+  EXPECT_TRUE(f.Image().empty());
+  EXPECT_TRUE(f.soundChanged);
+}
+
 TEST(ManualEditorGraphicsTest, DigitAndTabKeysMoveInPixelColumns) {
   // Hercules: 9-pixel cells, 702 columns. Digit d goes to 90 d - 2, Tab 45 columns on.
   GraphicsEditor f(EmulatedAdapter::kHercules);
