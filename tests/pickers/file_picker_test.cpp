@@ -180,6 +180,28 @@ TEST(FilePickerTest, TheRootListsItsFoldersAndFiles) {
   EXPECT_NE(listed.find("TOP.VMR"), std::string::npos) << listed;
 }
 
+// A directory too long for its place shows its end after "...", the part that tells most.
+TEST(FilePickerTest, ADirectoryLongerThanItsPlaceShowsItsEnd) {
+  FileRig rig;
+  std::string deep = "C:\\";
+  std::string put = "C/";
+  for (int i = 1; i <= 7; ++i) {
+    deep += "FOLDER0" + std::to_string(i) + "\\";
+    put += "FOLDER0" + std::to_string(i) + "/";
+  }
+  rig.Put(put + "X.VMR");  // C:\FOLDER01\...\FOLDER07\, 66 characters against 55
+  // The field takes 55 characters: the way there is in two steps, the second from where the
+  // first led.
+  rig.Enter(deep.substr(0, 48));
+  rig.Enter("FOLDER06\\FOLDER07\\");
+  rig.Capture();
+  rig.Keys({kEscKey});
+  rig.Pick();
+  const std::string shown = rig.DirectoryShown(rig.Captured(0));
+  EXPECT_EQ(shown.substr(0, 55), "..." + deep.substr(deep.size() - 52)) << rig.Captured(0);
+  EXPECT_NE(rig.Captured(0).find("X.VMR"), std::string::npos);
+}
+
 TEST(FilePickerTest, EnterOnADirectoryTheParentOrADriveInTheListGoesThere) {
   struct Case {
     const char* name;
