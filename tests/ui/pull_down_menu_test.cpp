@@ -85,6 +85,38 @@ TEST_F(PullDownMenuTest, TheWorkbenchBarPutsItsTitlesWhereTheyBelong) {
   EXPECT_EQ(item, 0);
 }
 
+// With a help row, the highlighted title's line of help shows while its box is closed and the
+// highlighted item's while it is open, across the whole row in colour entry 12.
+TEST_F(PullDownMenuTest, TheHelpRowFollowsTheHighlight) {
+  MenuTable::Grid<std::string> help;
+  for (int m = 1; m <= 6; ++m) {
+    for (int i = 0; i <= 4; ++i) help[m][i] = "help " + std::to_string(m) + "." + std::to_string(i);
+  }
+  std::vector<std::string> shown;
+  auto look = [&](int64_t atNs) {
+    machine.keys().AddAction(atNs, [&] {
+      const std::string row = machine.RowText(25);
+      shown.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+    });
+  };
+  look(50 * kMs);
+  const std::pair<uint8_t, uint8_t> keys[] = {
+      {key_codes::kDown, 0}, {key_codes::kDown, 0}, {key_codes::kRight, 0}, {key_codes::kEsc, 27}};
+  for (const auto& [scan, character] : keys) {
+    at += 100 * kMs;
+    machine.PressKeyAt(at, scan, character);
+    look(at + 50 * kMs);
+  }
+  at += 100 * kMs;
+  machine.PressKeyAt(at, key_codes::kEsc, 27);  // closed: Esc leaves
+  RunMenu(machine, screen, input, save, 4, 25, menu, item, keyOut, MenuAction::kKeepOnScreen, table,
+          &help, colours);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"help 1.0", "help 1.1", "help 1.2", "help 2.1", "help 2.0"}));
+  EXPECT_EQ(AttributeAt(25, 1), colours.entry(12));
+  EXPECT_EQ(AttributeAt(25, 80), colours.entry(12));
+}
+
 TEST_F(PullDownMenuTest, TheConfigureBoxAndItsShadow) {
   menu = 6;
   item = 1;
