@@ -84,8 +84,7 @@ void TerminalPresenter::Present(const Display& display) {
   if (!notice_.empty()) {
     const size_t row = static_cast<size_t>(Display::kRows - 1) * Display::kColumns * 2;
     for (size_t column = 0; column < Display::kColumns; ++column) {
-      const size_t k = column == 0 ? notice_.size() : column - 1;  // one blank first
-      frame.cells[row + column * 2] = k < notice_.size() ? static_cast<uint8_t>(notice_[k]) : ' ';
+      frame.cells[row + column * 2] = static_cast<uint8_t>(notice_[column]);
       frame.cells[row + column * 2 + 1] = kNoticeAttribute;
     }
   }
@@ -95,9 +94,21 @@ void TerminalPresenter::Present(const Display& display) {
 }
 
 void TerminalPresenter::ShowNotice(std::string_view text, int64_t durationNs) {
-  notice_.clear();
-  for (char c : text) notice_ += (c >= 0x20 && c < 0x7F) ? c : '?';
+  notice_ = text.empty() ? std::string() : NoticeRow(text);
   noticeEndNs_ = clock_.NowNs() + durationNs;
+}
+
+std::string TerminalPresenter::NoticeRow(std::string_view text) {
+  std::string shown;
+  for (char c : text) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  constexpr size_t kRoom = Display::kColumns - 1;  // after the blank
+  if (shown.size() > kRoom) {
+    const size_t end = (kRoom - 3) / 2;
+    shown = shown.substr(0, kRoom - 3 - end) + "..." + shown.substr(shown.size() - end);
+  }
+  shown.insert(shown.begin(), ' ');
+  shown.resize(Display::kColumns, ' ');
+  return shown;
 }
 
 int64_t TerminalPresenter::NextChangeInNs() {

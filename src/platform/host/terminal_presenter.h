@@ -41,13 +41,17 @@ class TerminalPresenter final : public Presenter {
   // The next frame is drawn whole (after a mode was entered that may have disturbed it).
   void Invalidate() { writer_.Invalidate(); }
 
-  // text on the last row for durationNs; only printable ASCII of it is shown.
+  // text on the last row for durationNs, as NoticeRow makes it.
   void ShowNotice(std::string_view text, int64_t durationNs);
   // How long until the picture changes by itself (a blink, a notice's end); -1 for never.
   int64_t NextChangeInNs();
 
   // What a terminal of columns x rows is asked to do when it is too small.
   static std::string EnlargeRequest(int columns, int rows);
+  // The last row a notice of text makes, 80 characters: one blank, then its printable ASCII
+  // (anything else as '?'), padded with blanks. A text too long for the row keeps its start and
+  // its end around "...": the end most often says what follows ("playing silently").
+  static std::string NoticeRow(std::string_view text);
 
  private:
   Terminal& terminal_;
