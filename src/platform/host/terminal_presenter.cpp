@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/host/terminal.h"
+#include "platform/notice_row.h"
 
 namespace vocamire {
 
@@ -96,19 +97,6 @@ void TerminalPresenter::Present(const Display& display) {
 void TerminalPresenter::ShowNotice(std::string_view text, int64_t durationNs) {
   notice_ = text.empty() ? std::string() : NoticeRow(text);
   noticeEndNs_ = clock_.NowNs() + durationNs;
-}
-
-std::string TerminalPresenter::NoticeRow(std::string_view text) {
-  std::string shown;
-  for (char c : text) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-  constexpr size_t kRoom = Display::kColumns - 1;  // after the blank
-  if (shown.size() > kRoom) {
-    const size_t end = (kRoom - 3) / 2;
-    shown = shown.substr(0, kRoom - 3 - end) + "..." + shown.substr(shown.size() - end);
-  }
-  shown.insert(shown.begin(), ' ');
-  shown.resize(Display::kColumns, ' ');
-  return shown;
 }
 
 int64_t TerminalPresenter::NextChangeInNs() {

@@ -48,10 +48,6 @@ class TerminalPresenter final : public Presenter {
 
   // What a terminal of columns x rows is asked to do when it is too small.
   static std::string EnlargeRequest(int columns, int rows);
-  // The last row a notice of text makes, 80 characters: one blank, then its printable ASCII
-  // (anything else as '?'), padded with blanks. A text too long for the row keeps its start and
-  // its end around "...": the end most often says what follows ("playing silently").
-  static std::string NoticeRow(std::string_view text);
 
  private:
   Terminal& terminal_;

@@ -9,6 +9,7 @@
 #include "platform/devices/bitmap_font.h"
 #include "platform/devices/terminal_input_decoder.h"
 #include "platform/host/terminal.h"
+#include "platform/notice_row.h"
 #include "platform/sdl/private/quiet_stderr.h"
 #include "platform/sdl/scan_codes.h"
 
@@ -103,7 +104,7 @@ WindowMachine::~WindowMachine() {
 
 void WindowMachine::Notice(std::string_view text) {
   if (!noticed_.emplace(text).second) return;  // each notice once
-  notice_ = std::string(text);
+  notice_ = text.empty() ? std::string() : NoticeRow(text);
   noticeEndNs_ = clock_.NowNs() + kNoticeShownNs;
   Present();
 }

@@ -1,5 +1,5 @@
-// The notice row the terminal shows over the display's last row.
-#include "platform/host/terminal_presenter.h"
+// The row a notice stands on, over the display's last row.
+#include "platform/notice_row.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace vocamire {
 namespace {
 
-TEST(TerminalPresenterTest, ANoticeRowIsItsTextFittedToTheRow) {
+TEST(NoticeRowTest, IsTheTextFittedToTheRow) {
   const std::string audio =
       "No audio device (ALSA: Couldn't open audio device: No such file or directory): playing "
       "silently.";
@@ -30,7 +30,7 @@ TEST(TerminalPresenterTest, ANoticeRowIsItsTextFittedToTheRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string row = TerminalPresenter::NoticeRow(c.text);
+    const std::string row = NoticeRow(c.text);
     EXPECT_EQ(row.size(), 80u);
     EXPECT_EQ(row.substr(0, c.row.size()), c.row);
     EXPECT_EQ(row.find_first_not_of(' ', c.row.size()), std::string::npos);
