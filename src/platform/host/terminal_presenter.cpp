@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/host/terminal.h"
-#include "platform/notice_row.h"
+#include "platform/notice_board.h"
 
 namespace vocamire {
 
@@ -48,7 +48,7 @@ std::string TerminalPresenter::EnlargeRequest(int columns, int rows) {
 
 void TerminalPresenter::Present(const Display& display) {
   const int64_t now = clock_.NowNs();
-  if (now >= noticeEndNs_) notice_.clear();
+  const std::string& notice = notices_.RowAt(now);
   if (!started_ || !terminal_.raw()) return;
   bool measure = !sizeKnown_;
   if (terminal_.TakeResized()) measure = true;
@@ -82,10 +82,10 @@ void TerminalPresenter::Present(const Display& display) {
 
   TerminalFrame frame = TerminalFrame::Of(display);
   if (style_.softwareBlink) frame.blinkShown = (now / kBlinkHalfPeriodNs) % 2 == 0;
-  if (!notice_.empty()) {
+  if (!notice.empty()) {
     const size_t row = static_cast<size_t>(Display::kRows - 1) * Display::kColumns * 2;
     for (size_t column = 0; column < Display::kColumns; ++column) {
-      frame.cells[row + column * 2] = static_cast<uint8_t>(notice_[column]);
+      frame.cells[row + column * 2] = static_cast<uint8_t>(notice[column]);
       frame.cells[row + column * 2 + 1] = kNoticeAttribute;
     }
   }
@@ -95,16 +95,15 @@ void TerminalPresenter::Present(const Display& display) {
 }
 
 void TerminalPresenter::ShowNotice(std::string_view text, int64_t durationNs) {
-  notice_ = text.empty() ? std::string() : NoticeRow(text);
-  noticeEndNs_ = clock_.NowNs() + durationNs;
+  notices_.Post(text, durationNs, clock_.NowNs());
 }
 
 int64_t TerminalPresenter::NextChangeInNs() {
   const int64_t now = clock_.NowNs();
   int64_t next = -1;
   if (style_.softwareBlink) next = kBlinkHalfPeriodNs - now % kBlinkHalfPeriodNs;
-  if (!notice_.empty()) {
-    const int64_t end = std::max<int64_t>(noticeEndNs_ - now, 1'000'000);
+  if (const int64_t change = notices_.UntilChangeNs(now); change >= 0) {
+    const int64_t end = std::max<int64_t>(change, 1'000'000);
     next = next < 0 ? end : std::min(next, end);
   }
   return next;

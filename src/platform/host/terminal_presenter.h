@@ -7,6 +7,7 @@
 #include "platform/devices/display.h"
 #include "platform/host/terminal_capabilities.h"
 #include "platform/host/terminal_frame.h"
+#include "platform/notice_board.h"
 
 namespace vocamire {
 
@@ -20,7 +21,8 @@ class Terminal;
 // screen, the hidden cursor, mouse reporting) go through Terminal::PushMode, so the terminal
 // is put back on every way out and taken again after a stop.
 //
-// A notice can stand on the last row for a while, over the display, which keeps its own cells.
+// Notices stand on the last row for a while, one after another, over the display, which keeps
+// its own cells.
 // Single-threaded, like the display.
 class TerminalPresenter final : public Presenter {
  public:
@@ -41,7 +43,7 @@ class TerminalPresenter final : public Presenter {
   // The next frame is drawn whole (after a mode was entered that may have disturbed it).
   void Invalidate() { writer_.Invalidate(); }
 
-  // text on the last row for durationNs, as NoticeRow makes it.
+  // text on the last row for durationNs, once the notices before it are gone (NoticeBoard).
   void ShowNotice(std::string_view text, int64_t durationNs);
   // How long until the picture changes by itself (a blink, a notice's end); -1 for never.
   int64_t NextChangeInNs();
@@ -61,8 +63,7 @@ class TerminalPresenter final : public Presenter {
   int columns_ = Display::kColumns;
   int rows_ = Display::kRows;
   bool requestShown_ = false;
-  std::string notice_;
-  int64_t noticeEndNs_ = 0;
+  NoticeBoard notices_;
   std::string out_;  // kept to save an allocation per frame
 };
 

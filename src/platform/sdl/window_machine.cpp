@@ -9,7 +9,7 @@
 #include "platform/devices/bitmap_font.h"
 #include "platform/devices/terminal_input_decoder.h"
 #include "platform/host/terminal.h"
-#include "platform/notice_row.h"
+#include "platform/notice_board.h"
 #include "platform/sdl/private/quiet_stderr.h"
 #include "platform/sdl/scan_codes.h"
 
@@ -104,12 +104,11 @@ WindowMachine::~WindowMachine() {
 
 void WindowMachine::Notice(std::string_view text) {
   if (!noticed_.emplace(text).second) return;  // each notice once
-  notice_ = text.empty() ? std::string() : NoticeRow(text);
-  noticeEndNs_ = clock_.NowNs() + kNoticeShownNs;
+  notices_.Post(text, kNoticeShownNs, clock_.NowNs());
   Present();
 }
 
-void WindowMachine::DrawNotice(RasterFrame& frame) const {
+void WindowMachine::DrawNotice(const std::string& notice, RasterFrame& frame) const {
   // On the last text row, black on grey, over whatever is there.
   const CellSize cell =
       display_.graphicsMode() == GraphicsMode::kNone
@@ -119,7 +118,7 @@ void WindowMachine::DrawNotice(RasterFrame& frame) const {
   const int top = frame.height - cell.height;
   for (int column = 0; column < Display::kColumns; ++column) {
     const uint8_t character =
-        column < static_cast<int>(notice_.size()) ? static_cast<uint8_t>(notice_[column]) : ' ';
+        column < static_cast<int>(notice.size()) ? static_cast<uint8_t>(notice[column]) : ' ';
     for (int y = 0; y < cell.height && top + y >= 0; ++y) {
       for (int x = 0; x < cell.width && column * cell.width + x < frame.width; ++x) {
         const bool on = font != nullptr && font->Pixel(character, x, y);
@@ -135,13 +134,13 @@ bool WindowMachine::Present() {
   lastPresentNs_ = now;
   display_.DrawWrittenCells();
   const RasterPhase phase = RasterPhase::At(now);
-  const bool noticeShown = !notice_.empty() && now < noticeEndNs_;
+  const std::string& notice = notices_.RowAt(now);
   RasterInputs(display_, mouse_.get(), phase, inputs_);
-  inputs_.push_back(noticeShown);
+  inputs_.push_back(static_cast<uint8_t>(notices_.changes()));  // a new notice, or none
   // The picture is drawn again only when what it shows changed (a blink, a write, the mouse).
   if (inputs_ != shownInputs_) {
     RasterizeDisplay(display_, mouse_.get(), options_.fonts, phase, frame_);
-    if (noticeShown) DrawNotice(frame_);
+    if (!notice.empty()) DrawNotice(notice, frame_);
     shownInputs_ = inputs_;
   }
   return renderer_->Show(frame_);
@@ -288,8 +287,8 @@ void WindowMachine::WindowKeys::WaitNs(Clock& clock, int64_t timeoutNs) {
   if (!machine_.events_.empty() || timeoutNs <= 0) return;
   const int64_t now = machine_.clock_.NowNs();
   int64_t waitNs = std::min(timeoutNs, RasterPhase::UntilChangeNs(now));
-  if (!machine_.notice_.empty() && machine_.noticeEndNs_ > now) {
-    waitNs = std::min(waitNs, machine_.noticeEndNs_ - now);
+  if (const int64_t change = machine_.notices_.UntilChangeNs(now); change >= 0) {
+    waitNs = std::min(waitNs, change);
   }
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>((waitNs + 999'999) / 1'000'000)) != 0) {

@@ -17,6 +17,7 @@
 #include "platform/digitizer.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/machine.h"
+#include "platform/notice_board.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/window_renderer.h"
 
@@ -93,7 +94,7 @@ class WindowMachine final : public Machine {
   void TakeScreenshot();
   void WriteNumberedScreenshot();
   void AddMouse(MouseEvent::Action action, uint8_t button, int windowX, int windowY);
-  void DrawNotice(RasterFrame& frame) const;
+  void DrawNotice(const std::string& notice, RasterFrame& frame) const;
 
   Options options_;
   SystemClock clock_;
@@ -112,8 +113,7 @@ class WindowMachine final : public Machine {
   std::vector<uint8_t> inputs_;       // what frame_ would show now
   std::vector<uint8_t> shownInputs_;  // what it shows
   int64_t lastPresentNs_ = 0;
-  std::string notice_;
-  int64_t noticeEndNs_ = 0;
+  NoticeBoard notices_;
   std::set<std::string> noticed_;
   ScreenshotTaker screenshots_;
   Digitizer digitizer_;

@@ -1,5 +1,5 @@
-// The row a notice stands on, over the display's last row.
-#include "platform/notice_row.h"
+// The notices on the last row: each fitted to the row, and one after another for its own time.
+#include "platform/notice_board.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace vocamire {
 namespace {
 
-TEST(NoticeRowTest, IsTheTextFittedToTheRow) {
+TEST(NoticeBoardTest, ARowIsTheTextFittedToTheRow) {
   const std::string audio =
       "No audio device (ALSA: Couldn't open audio device: No such file or directory): playing "
       "silently.";
@@ -35,6 +35,27 @@ TEST(NoticeRowTest, IsTheTextFittedToTheRow) {
     EXPECT_EQ(row.substr(0, c.row.size()), c.row);
     EXPECT_EQ(row.find_first_not_of(' ', c.row.size()), std::string::npos);
   }
+}
+
+TEST(NoticeBoardTest, ANoticePostedWhileAnotherStandsWaitsForIt) {
+  constexpr int64_t kS = 1'000'000'000;
+  NoticeBoard board;
+  EXPECT_TRUE(board.RowAt(0).empty());
+  EXPECT_EQ(board.UntilChangeNs(0), -1);
+  board.Post("", 5 * kS, 0);  // nothing
+  EXPECT_TRUE(board.RowAt(0).empty());
+  board.Post("first", 5 * kS, 1 * kS);
+  board.Post("second", 3 * kS, 2 * kS);
+  const uint64_t changes = board.changes();
+  EXPECT_EQ(board.RowAt(2 * kS), NoticeRow("first"));
+  EXPECT_EQ(board.UntilChangeNs(2 * kS), 4 * kS);
+  // Its 5 s from when it was first shown, then the second's 3 s from when it takes over.
+  EXPECT_EQ(board.RowAt(7 * kS), NoticeRow("second"));
+  EXPECT_GT(board.changes(), changes);
+  EXPECT_EQ(board.UntilChangeNs(7 * kS), 3 * kS);
+  EXPECT_EQ(board.RowAt(9 * kS), NoticeRow("second"));
+  EXPECT_TRUE(board.RowAt(10 * kS).empty());
+  EXPECT_EQ(board.UntilChangeNs(10 * kS), -1);
 }
 
 }  // namespace
