@@ -18,6 +18,9 @@ std::string NoticeRow(std::string_view text);
 // cannot open its window and has no audio device has two things to say at once).
 class NoticeBoard {
  public:
+  // How long a notice of the programs stands: long enough to read a line twice.
+  static constexpr int64_t kShownNs = 5'000'000'000;
+
   // Queues text (nothing for an empty one) to stand durationNs from when it is first shown.
   void Post(std::string_view text, int64_t durationNs, int64_t nowNs);
   // The row that stands at nowNs (as NoticeRow makes it), empty when none does; when one's time

@@ -126,18 +126,20 @@ TEST(ManualEditorTest, AnImageOf65535BytesLeavesAs65534) {
   EXPECT_FALSE(f.soundChanged);
 }
 
+// Seven columns, loud but for the fourth and fifth, and the bytes one redraw of them plays in
+// real time. The first stretch starts at column 2 (paragraph 4: the leftmost column is never
+// played and the second one's paragraph is 0), with the bytes of all three counted; the silent
+// columns 3 and 4 play each by itself; the stretch of columns 5 and 6 when the silence past the
+// recording comes. Each length argument plays one byte more.
+const Bytes kSevenColumns = ColumnsOfHeights({8, 8, 8, 0, 0, 8, 8});
+constexpr size_t kSevenColumnsPlayed = (3 * kColumn + 1) + 2 * (kColumn + 1) + (2 * kColumn + 1);
+
 TEST(ManualEditorTest, TheRedrawPlaysTheWindowAsItDrawsIt) {
   EditorFixture f;
-  const Bytes bytes = ColumnsOfHeights({8, 8, 8, 0, 0, 8, 8});
-  f.Load(bytes);
+  f.Load(kSevenColumns);
   f.Key(Step(1), key_codes::kEsc, 27);
   f.Run(0);
-  // Real-time playback. The first stretch starts at column 2 (paragraph 4: the leftmost
-  // column is never played and the second one's paragraph is 0), with the bytes of all three
-  // counted; the silent columns 3 and 4 play each by itself; the stretch of columns 5 and 6
-  // when the silence past the recording comes. Each length argument plays one byte more.
-  const size_t expected = (3 * kColumn + 1) + 2 * (kColumn + 1) + (2 * kColumn + 1);
-  EXPECT_EQ(f.machine.levels().size(), expected * 8);
+  EXPECT_EQ(f.machine.levels().size(), kSevenColumnsPlayed * 8);
 }
 
 TEST(ManualEditorTest, DigitsAndUpDownSetTheZoom) {
@@ -414,7 +416,7 @@ TEST(ManualEditorTest, CutPasteAndUndoThroughTheClipboard) {
 // and stays in cursor mode, the image as it was.
 TEST(ManualEditorTest, SpacePlaysTheWindowAgainAndAnEmptyClipboardPastesNothing) {
   EditorFixture f;
-  const Bytes bytes = ColumnsOfHeights({8, 8, 8, 0, 0, 8, 8});
+  const Bytes& bytes = kSevenColumns;
   f.Load(bytes);
   f.Key(Step(1), 0x39, ' ');
   f.Key(Step(2), key_codes::kEnter, 13);
@@ -426,9 +428,7 @@ TEST(ManualEditorTest, SpacePlaysTheWindowAgainAndAnEmptyClipboardPastesNothing)
   f.Key(Step(3), key_codes::kEsc, 27);
   f.Key(Step(3) + 100, key_codes::kEsc, 27);
   f.Run(0);
-  // The redraw's playback (TheRedrawPlaysTheWindowAsItDrawsIt), twice.
-  const size_t once = (3 * kColumn + 1) + 2 * (kColumn + 1) + (2 * kColumn + 1);
-  EXPECT_EQ(f.machine.levels().size(), 2 * once * 8);
+  EXPECT_EQ(f.machine.levels().size(), 2 * kSevenColumnsPlayed * 8);  // the redraw's, twice
   EXPECT_NE(f.CapturedRow(0, 10).find("The clipboard is empty."), std::string::npos);
   EXPECT_EQ(ScreenName(f, 1), "ManualEdit5");  // still in cursor mode
   EXPECT_EQ(f.Image(), bytes);

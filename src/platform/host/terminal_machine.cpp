@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/notice_board.h"
+
 namespace vocamire {
 
 namespace {
@@ -64,7 +66,7 @@ TerminalMachine::~TerminalMachine() {
 void TerminalMachine::Notice(std::string_view text) {
   if (!noticed_.emplace(text).second) return;  // each notice once
   if (presenter_ != nullptr && presenter_->started() && terminal_->raw()) {
-    presenter_->ShowNotice(text, kNoticeShownNs);
+    presenter_->ShowNotice(text, NoticeBoard::kShownNs);
   } else {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   }

@@ -49,7 +49,6 @@ class TerminalMachine final : public Machine {
 
   // Show at least this often while a program draws without waiting.
   static constexpr int64_t kPresentEveryNs = 16'000'000;
-  static constexpr int64_t kNoticeShownNs = 5'000'000'000;
 
   // nullptr and error when there is no terminal to show the screen in (standard input or
   // output is not the terminal, or the program runs in its background) or the audio back end

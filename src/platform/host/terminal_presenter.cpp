@@ -4,7 +4,6 @@
 
 #include "platform/clock.h"
 #include "platform/host/terminal.h"
-#include "platform/notice_board.h"
 
 namespace vocamire {
 

@@ -104,7 +104,7 @@ WindowMachine::~WindowMachine() {
 
 void WindowMachine::Notice(std::string_view text) {
   if (!noticed_.emplace(text).second) return;  // each notice once
-  notices_.Post(text, kNoticeShownNs, clock_.NowNs());
+  notices_.Post(text, NoticeBoard::kShownNs, clock_.NowNs());
   Present();
 }
 

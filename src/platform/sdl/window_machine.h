@@ -51,7 +51,6 @@ class WindowMachine final : public Machine {
   };
 
   static constexpr int64_t kPresentEveryNs = 16'000'000;
-  static constexpr int64_t kNoticeShownNs = 5'000'000'000;
 
   // Opens the window. Null with a reason when there is no display to open it on (SDL's video
   // cannot start, or no fonts were given) or the audio back end cannot be set up.
