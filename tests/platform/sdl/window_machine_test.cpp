@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <vector>
 
 #include "fakes/temp_dir.h"
 #include "platform/devices/bitmap_font.h"
@@ -132,6 +133,22 @@ TEST(WindowMachineTest, ThePictureShowsTheTextPageInThePcsGlyphs) {
     EXPECT_EQ(frame.At(3, y), 0xFFFFFFu) << y;
     EXPECT_EQ(frame.At(4, y), 0u) << y;
   }
+}
+
+// A notice stands on the last text row, black on grey; one given while it stands waits for it
+// rather than taking its place.
+TEST(WindowMachineTest, ANoticeStandsOnTheLastRowAndTheNextWaitsForIt) {
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kCga);
+  ASSERT_TRUE(machine);
+  machine->Present();
+  const RasterFrame& frame = machine->frame();
+  const int lastRow = frame.height - 8;
+  EXPECT_EQ(frame.At(0, lastRow), 0u);  // nothing there yet
+  machine->Notice("first");
+  EXPECT_EQ(frame.At(0, lastRow), 0xAAAAAAu);  // the leading blank, grey
+  const std::vector<uint32_t> first = frame.pixels;
+  machine->Notice("second, later");
+  EXPECT_TRUE(frame.pixels == first);
 }
 
 TEST(WindowMachineTest, ClosingTheWindowIsAnInterruption) {
