@@ -17,6 +17,7 @@
 #include "shell/main_menu.h"
 #include "shell/menu_definition.h"
 #include "shell/shell.h"
+#include "shell/unsaved_sound.h"
 #include "ui/dialogs.h"
 #include "ui/dissolve.h"
 #include "ui/input.h"
@@ -214,6 +215,9 @@ int Workbench::Run(std::string_view commandTail) {
       continue;
     }
     Dispatch(shell, state.menu, state.item);
+  }
+  if (machine_.keyboard().interruptSignal() != 0) {
+    if (const std::string kept = KeepUnsavedSound(shell); !kept.empty()) shell.printText(kept);
   }
   if (shell.ended) {
     ReleaseDigitizerPort(shell);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace vocamire {
+
+struct Shell;
+
+// When the workbench is ended by an interruption (its terminal closed, a shutdown, Ctrl+C)
+// there is no one to ask whether a changed sound image should be saved, and losing a
+// recording is the one thing a user never forgives. So the image goes into a new sound file
+// in the sound directory, the first of RESCUE00.VMR to RESCUE99.VMR that does not exist yet:
+// never over a file of the user's.
+//
+// Returns the line to print once the terminal is the user's again (where the sound was kept,
+// or why it could not be); empty when there was nothing unsaved.
+std::string KeepUnsavedSound(Shell& shell);
+
+}  // namespace vocamire

@@ -1,0 +1,130 @@
+// A workbench ended by an interruption (the terminal closed, a shutdown) keeps a changed sound
+// image in a new file rather than losing it, end to end on the headless machine.
+#include "shell/unsaved_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "shell/workbench_fixture.h"
+#include "ui/key_codes.h"
+
+namespace vocamire {
+namespace {
+
+using namespace key_codes;
+using Bytes = testing::MemoryFileSystem::Bytes;
+
+constexpr uint8_t kR = 0x13;
+constexpr uint8_t kF = 0x21;
+
+class UnsavedSoundTest : public testing::WorkbenchFixture {
+ protected:
+  // Record, Go with the default countdown of 5 s, stopped by a key half a second in.
+  void Record() {
+    OpenMenu(kR, 'r');
+    Key(kEnter, 13);
+    at += 5'500 * kMs;
+    Machine().PressKeyAt(at, 0x39, ' ');
+    at += 500 * kMs;
+  }
+  void Interrupt(int signalNumber) {
+    at += 200 * kMs;
+    Machine().keys().Add(at, InputEvent::Interrupt(signalNumber));
+  }
+  // The bytes the same recording gives when the user saves it as C:\SAVED.VMR.
+  Bytes SavedRecording() {
+    Restart();
+    testing::MemoryFileSystem& files = UseMemoryFiles();
+    PastTheTitle();
+    Record();
+    FileExit();
+    Key(kY, 'y');
+    Key(kF, 'f');
+    Type("C:\\SAVED.VMR");
+    Key(kEnter, 13);
+    EXPECT_EQ(Run(), 0);
+    const Bytes* saved = files.Get("C:\\SAVED.VMR");
+    return saved != nullptr ? *saved : Bytes();
+  }
+};
+
+TEST_F(UnsavedSoundTest, AnInterruptedRecordingIsKeptInTheFirstFreeRescueFile) {
+  const Bytes recorded = SavedRecording();
+  ASSERT_GT(recorded.size(), 500u);
+  for (const int signalNumber : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signalNumber);
+    Restart();
+    printed.clear();
+    testing::MemoryFileSystem& files = UseMemoryFiles();
+    const Bytes mine = {1, 2, 3};
+    files.Put("C:\\RESCUE00.VMR", mine);  // the user's own file of that name
+    PastTheTitle();
+    Record();
+    Interrupt(signalNumber);
+    Run();
+    ASSERT_NE(files.Get("C:\\RESCUE01.VMR"), nullptr) << printed;
+    EXPECT_EQ(*files.Get("C:\\RESCUE01.VMR"), recorded);
+    EXPECT_EQ(*files.Get("C:\\RESCUE00.VMR"), mine);
+    EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in C:\\RESCUE01.VMR.\n");
+  }
+}
+
+TEST_F(UnsavedSoundTest, NothingIsWrittenWhenNothingChangedOrTheUserChoseNotToSave) {
+  struct Case {
+    const char* name;
+    bool record;
+    bool exitWithoutSaving;
+  };
+  const Case cases[] = {{"no sound image", false, false},
+                        {"File eXit, and No to saving", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    printed.clear();
+    testing::MemoryFileSystem& files = UseMemoryFiles();
+    PastTheTitle();
+    if (c.record) Record();
+    if (c.exitWithoutSaving) {
+      FileExit();
+      Key(kN, 'n');
+    } else {
+      Interrupt(SIGHUP);
+    }
+    Run();
+    EXPECT_EQ(files.Get("C:\\RESCUE00.VMR"), nullptr);
+    EXPECT_EQ(printed, "");
+  }
+}
+
+TEST_F(UnsavedSoundTest, AKeepingThatFailsSaysWhy) {
+  struct Case {
+    const char* name;
+    size_t diskRoomBytes;
+    int writeError;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a full disk", 10, 0,
+       "The changed sound image was not saved, and the disk is too full to keep it.\n"},
+      {"a write error", SIZE_MAX, 5,
+       "The changed sound image was not saved, and could not be kept: error 261.\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    printed.clear();
+    testing::MemoryFileSystem& files = UseMemoryFiles();
+    files.diskRoomBytes = c.diskRoomBytes;
+    files.writeError = c.writeError;
+    PastTheTitle();
+    Record();
+    Interrupt(SIGTERM);
+    Run();
+    EXPECT_EQ(printed, c.told);
+  }
+}
+
+}  // namespace
+}  // namespace vocamire
