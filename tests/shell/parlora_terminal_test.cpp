@@ -2,11 +2,15 @@
 // eXit, and the terminal given back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
+#include "fakes/test_files.h"
 #include "fakes/tmux_shell.h"
 
 namespace vocamire {
@@ -39,6 +43,36 @@ TEST(ParloraInATerminalTest, TitleMenuAndFileExitGiveTheTerminalBack) {
   EXPECT_EQ(shell.Screen().find("Configure"), std::string::npos) << shell.Screen();
   shell.Run("stty -a | tr ' ' '\\n' | grep -x -e echo -e icanon | wc -l; echo $?");
   EXPECT_TRUE(shell.WaitFor("\n2\n")) << shell.Screen();
+}
+
+// A name pasted into a field arrives all at once: every character of it counts, not only as
+// many as the PC's keyboard buffer held (the file was saved as PASTED-A-RATHER).
+TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TempDir dir;
+  const std::string sound(3000, '\x5A');
+  std::ofstream(dir.path() / "TAKE.VMR", std::ios::binary) << sound;
+  testing::TmuxShell shell(80, 25);
+  ASSERT_TRUE(shell.started());
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + ShellQuote(ProgramPath("parlora")) +
+            " --audio=none TAKE.VMR; echo ended");
+  ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
+  shell.Press("Left");  // from Playback to the File menu, open on Load
+  shell.Press("Left");
+  shell.Type("s");
+  ASSERT_TRUE(shell.WaitFor("name of the sound file")) << shell.Screen();
+  const std::string name = "PASTED-A-RATHER-LONG-NAME.VMR";
+  shell.Type(name);
+  ASSERT_TRUE(shell.WaitFor(name)) << shell.Screen();
+  shell.Press("Enter");
+  for (int waitedMs = 0; shell.Screen().find("name of the sound file") != std::string::npos;
+       waitedMs += 50) {
+    ASSERT_LT(waitedMs, 10000) << shell.Screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  shell.Type("x");  // the File menu is open on Save: X is eXit
+  ASSERT_TRUE(shell.WaitFor("ended")) << shell.Screen();
+  EXPECT_EQ(testing::ReadFile(dir.path() / name), sound);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ bool Keyboard::Pump() {
 }
 
 bool Keyboard::StoreKey(const KeyEvent& key) {
-  if (buffer_.size() >= kBufferCapacity) return false;
+  if (buffer_.size() >= capacity_) return false;
   buffer_.push_back(key);
   return true;
 }

@@ -49,7 +49,10 @@ class Keyboard {
   static constexpr size_t kBufferCapacity = 15;  // as the BIOS buffer
   static constexpr size_t kMouseQueueCapacity = 64;
 
-  explicit Keyboard(KeySource& source) : source_(source) {}
+  // capacity: the keys the buffer holds; a host that hands over many keys at once (a
+  // terminal, with pasted text) gives it more room than the BIOS had.
+  explicit Keyboard(KeySource& source, size_t capacity = kBufferCapacity)
+      : source_(source), capacity_(capacity) {}
 
   // Moves every waiting host event where it belongs, as the BIOS keyboard interrupt would:
   // key presses into the buffer (releases, and Shift, Ctrl, Alt and the locks, reach nothing
@@ -97,6 +100,7 @@ class Keyboard {
   void NoteShiftState(const KeyEvent& key);
 
   KeySource& source_;
+  size_t capacity_;
   std::deque<KeyEvent> buffer_;
   std::deque<MouseEvent> mouse_;
   int interruptSignal_ = 0;

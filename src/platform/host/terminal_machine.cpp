@@ -40,7 +40,7 @@ std::unique_ptr<TerminalMachine> TerminalMachine::Create(const AudioOptions& opt
     return nullptr;
   }
   machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_, machine->terminal_.get());
-  machine->keyboard_ = std::make_unique<Keyboard>(machine->screenKeys_);
+  machine->keyboard_ = std::make_unique<Keyboard>(machine->screenKeys_, kTypeAheadKeys);
   machine->mouse_ = std::make_unique<Mouse>(*machine->keyboard_, machine->capabilities_.mouse);
   if (machine->capabilities_.keyboardProtocols) {
     machine->negotiating_ = machine->terminal_->Write(kKeyboardQuery);

@@ -49,6 +49,10 @@ class TerminalMachine final : public Machine {
 
   // Show at least this often while a program draws without waiting.
   static constexpr int64_t kPresentEveryNs = 16'000'000;
+  // Keys the keyboard buffer holds. A terminal hands over pasted text all at once, faster
+  // than a typist ever filled the BIOS's 15 places: a pasted file name must not lose all
+  // but its first 15 characters (and be saved under what is left).
+  static constexpr size_t kTypeAheadKeys = 256;
 
   // nullptr and error when there is no terminal to show the screen in (standard input or
   // output is not the terminal, or the program runs in its background) or the audio back end
