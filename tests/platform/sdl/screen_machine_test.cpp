@@ -147,5 +147,25 @@ TEST(ScreenMachineTest, InTheTerminalTheScreenshotIsTheAdaptersPicture) {
   }
 }
 
+// With a display, --window opens the window and needs no terminal: the program runs with no
+// terminal at all, draws its screenshot and ends on SIGTERM as an interrupted program does.
+TEST(ScreenMachineTest, WithADisplayTheWindowIsOpenedAndNeedsNoTerminal) {
+  testing::TempDir dir;
+  const std::string shot = ShellQuote((dir.path() / "shot.png").string());
+  const std::string program =
+      ShowMainMenu("SDL_VIDEODRIVER=offscreen ", "--window --adapter=mda --screenshot=" + shot);
+  // Waits for the screenshot (written whole, through a rename) while the program runs.
+  const testing::CommandResult result = testing::RunCommand(
+      program + " & pid=$!; for i in $(seq 200); do [ -s " + shot +
+      " ] && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done; kill $pid; wait $pid");
+  EXPECT_EQ(result.exitCode, 128 + 15) << result.err;
+  EXPECT_EQ(result.err, "");
+  uint32_t width = 0;
+  uint32_t height = 0;
+  PngSize((dir.path() / "shot.png").string(), width, height);
+  EXPECT_EQ(width, 720u);
+  EXPECT_EQ(height, 350u);
+}
+
 }  // namespace
 }  // namespace vocamire
