@@ -152,8 +152,11 @@ TEST(ScreenMachineTest, InTheTerminalTheScreenshotIsTheAdaptersPicture) {
 TEST(ScreenMachineTest, WithADisplayTheWindowIsOpenedAndNeedsNoTerminal) {
   testing::TempDir dir;
   const std::string shot = ShellQuote((dir.path() / "shot.png").string());
-  const std::string program =
-      ShowMainMenu("SDL_VIDEODRIVER=offscreen ", "--window --adapter=mda --screenshot=" + shot);
+  // A shown window's graphics libraries, loaded by SDL, keep allocations past their unloading,
+  // which a sanitized build's leak check would report as the program's.
+  const std::string program = ShowMainMenu(
+      "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ",
+      "--window --adapter=mda --screenshot=" + shot);
   // Waits for the screenshot (written whole, through a rename) while the program runs.
   const testing::CommandResult result = testing::RunCommand(
       program + " & pid=$!; for i in $(seq 200); do [ -s " + shot +
