@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fakes/forwarding_file_system.h"
 #include "pickers/picker_fixture.h"
 #include "pickers/private/file_entries.h"
 #include "ui/key_codes.h"
@@ -465,6 +467,102 @@ TEST(FilePickerTest, TheEntriesKeepTheirKindsWhateverTheirNames) {
   rig.Keys({kEscKey});
   rig.Pick();
   EXPECT_EQ(rig.DirectoryShown(rig.Captured(0)), "C:\\ODD\\D:\\");
+}
+
+// The picker over a PickerRig's folders and library, seen through a file system that answers
+// some calls otherwise than the host's does (Files, a ForwardingFileSystem).
+template <typename Files>
+struct AlteredFilesRig : testing::PickerCall {
+  AlteredFilesRig() {
+    HeadlessMachine::Options options = testing::PickerRig::Options(folders.temp_);
+    options.files = std::make_unique<Files>(std::move(options.files));
+    f = std::make_unique<testing::UiFixture>(std::move(options));
+    Status opened = -99;
+    f->library.OpenLibraryReadOnly("S:\\PICKERS.SLB", opened);
+    EXPECT_EQ(opened, 0);
+    spec = "*.VMR";
+    defaultExt = ".VMR";
+  }
+  ~AlteredFilesRig() { EXPECT_EQ(f->input.interrupted(), 0) << "waited for input not given"; }
+  void Type(std::string_view text) {
+    for (const char c : text) f->Keys({testing::CharacterKey(c)});
+  }
+  void Capture() { f->machine.CaptureScreenAt(f->at + 50 * kMs); }
+  const std::string& Captured(size_t index) const { return f->machine.captures().at(index); }
+  void Pick() { Run(f->ui); }
+
+  testing::PickerRig folders;  // its folders and library; its own machine stays unused
+  std::unique_ptr<testing::UiFixture> f;
+};
+
+// A DOS that says of every drive that it is not there: the only way a list can be empty, since
+// the drives are listed in every directory.
+struct NoDriveValid final : testing::ForwardingFileSystem {
+  using ForwardingFileSystem::ForwardingFileSystem;
+  bool DriveValid(char) override { return false; }
+};
+
+TEST(FilePickerTest, AnEmptyListSaysSoAndLeavesTheFocusInTheField) {
+  AlteredFilesRig<NoDriveValid> rig;
+  rig.folders.Put("C/NOTES.TXT");  // the root holds no folder and nothing of the spec
+  rig.directory = "C:\\";
+  rig.Capture();  // the message
+  rig.f->Keys({kEnterKey});
+  rig.Capture();
+  // Unchanged, the text cannot go to a list there is not: the field keeps the focus and the
+  // next text typed is its own.
+  rig.f->Keys({kEnterKey, kTabKey});
+  rig.Type("notes.txt");
+  rig.f->Keys({kEnterKey});
+  rig.Pick();
+  EXPECT_NE(rig.Captured(0).find("No files found. Please enter a new file spec."),
+            std::string::npos)
+      << rig.Captured(0);
+  const std::string& after = rig.Captured(1);
+  EXPECT_EQ(after.find("No files found"), std::string::npos) << after;
+  for (int row = 9; row <= 16; ++row) {
+    EXPECT_EQ(testing::PickerRig::Row(after, row).find_first_not_of(' '), std::string::npos)
+        << "row " << row << ":\n"
+        << after;
+  }
+  EXPECT_EQ(rig.name, "NOTES.TXT");
+  EXPECT_EQ(rig.directory, "C:\\");
+  EXPECT_EQ(rig.status, 0);
+}
+
+// A folder the user may not read: found as a directory, but its listing fails.
+struct UnreadableFolder final : testing::ForwardingFileSystem {
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int FindFirst(std::string_view spec, uint8_t attributes, DosFindState& state,
+                DosFindData& found) override {
+    if (spec.starts_with("C:\\WORK\\LOCKED\\")) return dos_error::kAccessDenied;
+    return ForwardingFileSystem::FindFirst(spec, attributes, state, found);
+  }
+};
+
+TEST(FilePickerTest, AFolderThatCannotBeListedIsReportedAndTheListBeforeStays) {
+  AlteredFilesRig<UnreadableFolder> rig;
+  rig.folders.Put("C/WORK/A.VMR");
+  rig.folders.Put("C/WORK/LOCKED/B.VMR");
+  rig.directory = "C:\\WORK\\";
+  rig.Type("locked");
+  rig.f->Keys({kEnterKey});
+  rig.Capture();  // the message
+  rig.f->Keys({kEnterKey});
+  rig.Capture();
+  rig.Type("a");
+  rig.f->Keys({kEnterKey});
+  rig.Pick();
+  EXPECT_NE(rig.Captured(0).find("Error 261 occured while reading the directory!"),
+            std::string::npos)
+      << rig.Captured(0);
+  const std::string& after = rig.Captured(1);
+  EXPECT_EQ(testing::PickerRig::Row(after, 6), std::string(17, ' ') + "C:\\WORK\\");
+  EXPECT_NE(after.find("◄LOCKED►"), std::string::npos) << after;
+  EXPECT_NE(after.find("A.VMR"), std::string::npos) << after;
+  EXPECT_EQ(rig.name, "A.VMR");
+  EXPECT_EQ(rig.directory, "C:\\WORK\\");
+  EXPECT_EQ(rig.status, 0);
 }
 
 }  // namespace

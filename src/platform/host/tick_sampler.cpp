@@ -4,12 +4,11 @@
 #include <sched.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/devices/sample_tick_pacer.h"
+#include "platform/host/private/sampling_core.h"
 
 namespace vocamire {
 
@@ -19,48 +18,24 @@ namespace {
 // the sound servers' real-time threads, which must still run on the other cores.
 constexpr int kRealTimePriority = 10;
 
-// The cores the host sets aside for tasks pinned to them (isolcpus), as "2-3,6"; every one of
-// them in set is kept, the others are cleared. False when there is none.
-bool KeepIsolatedCores(cpu_set_t& set) {
-  std::ifstream file("/sys/devices/system/cpu/isolated");
-  std::string list;
-  if (!std::getline(file, list)) return false;
-  cpu_set_t isolated;
-  CPU_ZERO(&isolated);
-  std::stringstream ranges(list);
-  std::string range;
-  while (std::getline(ranges, range, ',')) {
-    int first = 0;
-    int last = 0;
-    const int fields = std::sscanf(range.c_str(), "%d-%d", &first, &last);
-    if (fields < 1 || first < 0) continue;
-    if (fields == 1) last = first;
-    for (int cpu = first; cpu <= last && cpu < CPU_SETSIZE; ++cpu) CPU_SET(cpu, &isolated);
-  }
-  CPU_AND(&set, &set, &isolated);
-  return CPU_COUNT(&set) > 0;
-}
-
-// Real-time scheduling on a core of its own: one the host sets aside (isolcpus) that the
-// program thread is not on, where a busy real-time thread holds off nothing else. Not on a
-// shared core: there it holds off whatever the scheduler puts beside it, the program thread
-// included. (Measured on a busy 15-core machine without cores set aside: the program thread's
-// bytes then came up to hundreds of milliseconds late, and no fewer ticks were missed.)
-// Returns whether it was granted.
+// Real-time scheduling on a core of its own (ChooseSamplingCore). Not on a shared core: there
+// it holds off whatever the scheduler puts beside it, the program thread included. (Measured
+// on a busy 15-core machine without cores set aside: the program thread's bytes then came up
+// to hundreds of milliseconds late, and no fewer ticks were missed.) Returns whether it was
+// granted.
 bool TakeRealTimeCore(int programCpu) {
-  cpu_set_t chosen;
-  CPU_ZERO(&chosen);
-  if (sched_getaffinity(0, sizeof chosen, &chosen) != 0) return false;
-  if (programCpu >= 0 && programCpu < CPU_SETSIZE) CPU_CLR(programCpu, &chosen);
-  if (!KeepIsolatedCores(chosen)) return false;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (!CPU_ISSET(cpu, &chosen)) continue;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) return false;
-    break;
-  }
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+  std::ifstream file("/sys/devices/system/cpu/isolated");
+  std::string isolated;
+  std::getline(file, isolated);
+  const int cpu = ChooseSamplingCore(allowed, programCpu, isolated);
+  if (cpu < 0) return false;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) return false;
   sched_param param{};
   param.sched_priority = kRealTimePriority;
   return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;

@@ -1,5 +1,6 @@
 #include "platform/sdl/screen_machine.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -64,7 +65,12 @@ std::unique_ptr<Machine> CreateScreenMachine(const AudioOptions& audio,
   std::unique_ptr<TerminalMachine> terminal =
       TerminalMachine::Create(audio, options, &OpenSdlAudioDevice, error);
   if (terminal && !windowProblem.empty()) terminal->Notice(windowProblem);
-  if (!terminal && !windowProblem.empty()) error = windowProblem + " " + error;
+  if (!terminal && !windowProblem.empty()) {
+    // Two sentences: the terminal's reason starts the second.
+    if (!error.empty())
+      error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    error = windowProblem + " " + error;
+  }
   return terminal;
 }
 

@@ -1,9 +1,18 @@
 #include "platform/host/serial_digitizer_port.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +61,90 @@ TEST(SerialDigitizerPortTest, WhatIsNoSerialPortIsRefusedAtOnce) {
   // The file named by mistake is as it was: it was never opened for writing.
   std::error_code error;
   EXPECT_EQ(fs::file_size(file, error), 4u);
+}
+
+// Runs body in a child process as an ordinary user (root would open what the cases refuse to
+// everyone else) and brings back the text it returns; "child failed" when it could not run.
+std::string AsOrdinaryUser(const std::function<std::string()>& body) {
+  int result[2];
+  if (pipe(result) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(result[0]);
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(1);
+    }
+    const std::string text = body();
+    const bool sent =
+        write(result[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(result[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = read(result[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(result[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return "child failed";
+  }
+  return text;
+}
+
+// What the port says when it is opened: "DOS error: problem".
+std::string PowerOnOutcome(const std::string& path) {
+  SerialDigitizerPort port(path);
+  const int error = port.PowerOn();
+  std::vector<uint8_t> levels(8);
+  const int sampled = port.SampleTicks(levels);
+  return std::to_string(error) + (sampled == error ? "" : " then " + std::to_string(sampled)) +
+         ": " + port.problem();
+}
+
+// A device that is there but may not be opened gets its reason, as the record flow shows it:
+// the user can tell a port of the group dialout from one that another program holds.
+TEST(SerialDigitizerPortTest, ADeviceThatCannotBeOpenedSaysWhy) {
+  PseudoTerminal forbidden;
+  ASSERT_FALSE(forbidden.path().empty());
+  ASSERT_EQ(chmod(forbidden.path().c_str(), 0), 0);
+
+  // Held exclusively (TIOCEXCL), as programs that own a port do.
+  PseudoTerminal held;
+  ASSERT_FALSE(held.path().empty());
+  ASSERT_EQ(chmod(held.path().c_str(), 0666), 0);
+  const int holder = open(held.path().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+
+  // A pseudo-terminal not yet unlocked: its device fails every open with EIO.
+  const int lockedMaster = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(lockedMaster, 0);
+  ASSERT_EQ(grantpt(lockedMaster), 0);
+  const std::string locked = ptsname(lockedMaster);
+  ASSERT_EQ(chmod(locked.c_str(), 0666), 0);
+
+  struct Case {
+    std::string path;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {forbidden.path(),
+       "5: " + forbidden.path() +
+           ": permission denied (serial ports usually belong to the group dialout)"},
+      {held.path(), "5: " + held.path() + ": in use by another program"},
+      {locked, "83: " + locked + ": Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(AsOrdinaryUser([&] { return PowerOnOutcome(c.path); }), c.outcome);
+  }
+  close(holder);
+  close(lockedMaster);
 }
 
 // The kernel tells through sysfs which driver a tty belongs to; a fake sysfs tree stands for

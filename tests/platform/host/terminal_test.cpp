@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cfenv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -260,6 +261,113 @@ TEST(TerminalTest, TakesTheTerminalAndPutsItBackOnEveryWayOut) {
     EXPECT_TRUE(IsCooked(child.Mode()));
     EXPECT_NE(child.output().find(kBothOff, ready), std::string::npos) << child.output();
   }
+}
+
+// A crash handler of the program's own, there before the Terminal, still gets the crash once
+// the terminal is put back: a fault with its own details (its code and address, as the fault
+// comes back when the instruction runs again), any other signal as sent again.
+TEST(TerminalTest, ACrashGoesOnToTheHandlerThatWasThereBefore) {
+  struct Crash {
+    const char* name;
+    int signalNumber;
+    std::function<void()> cause;  // in the child, once ready
+    bool fault;                   // a fault of the instruction, with its address where it has one
+  };
+  static void* faultAddress = nullptr;
+  const Crash crashes[] = {
+      {"a write to a page that may not be written", SIGSEGV,
+       [] {
+         faultAddress = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         *static_cast<volatile int*>(faultAddress) = 1;
+       },
+       true},
+      {"a read past the end of a mapped file", SIGBUS,
+       [] {
+         FILE* empty = std::tmpfile();
+         faultAddress = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fileno(empty), 0);
+         (void)*static_cast<volatile const int*>(faultAddress);
+       },
+       true},
+      {"a division by zero that traps", SIGFPE,
+       [] {
+         feenableexcept(FE_DIVBYZERO);
+         volatile double zero = 0.0;
+         volatile double quotient = 1.0 / zero;
+         (void)quotient;
+       },
+       true},
+      {"abort()", SIGABRT, [] { std::abort(); }, false},
+      {"SIGQUIT sent", SIGQUIT, [] { raise(SIGQUIT); }, false},
+  };
+  for (const Crash& crash : crashes) {
+    SCOPED_TRACE(crash.name);
+    PtyChild child([&] {
+      struct sigaction own {};
+      sigemptyset(&own.sa_mask);
+      own.sa_flags = SA_SIGINFO;
+      // Ends the process itself, as a program's crash reporter would.
+      own.sa_sigaction = [](int signalNumber, siginfo_t* info, void*) {
+        // A fault's code is positive; a signal sent has a code of its sender's.
+        const bool atTheFault =
+            info->si_code > 0 && (faultAddress == nullptr || info->si_addr == faultAddress);
+        Say("CAUGHT " + std::to_string(signalNumber) + (atTheFault ? " at the fault" : " sent") +
+            "\n");
+        std::exit(40);
+      };
+      sigaction(crash.signalNumber, &own, nullptr);
+      Terminal& terminal = LastingTerminal();
+      if (!terminal.owned()) return 100;
+      PushBothModes(terminal);
+      Say("READY\n");
+      NextByte();
+      crash.cause();
+      return 101;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("READY")) << child.output();
+    const size_t ready = child.output().find("READY");
+    child.Type("g");
+    EXPECT_EQ(child.End(), Exited(40)) << child.output();
+    const std::string caught =
+        "CAUGHT " + std::to_string(crash.signalNumber) + (crash.fault ? " at the fault" : " sent");
+    const size_t at = child.output().find(caught, ready);
+    EXPECT_NE(at, std::string::npos) << child.output();
+    // Put back first, then handed on.
+    EXPECT_LT(child.output().find(kBothOff, ready), at) << child.output();
+    EXPECT_TRUE(IsCooked(child.Mode()));
+  }
+}
+
+// Modes beyond the list's room, or too long to keep, are refused and never written: what is
+// written is always left again.
+TEST(TerminalTest, AModeThatCannotBeKeptIsRefusedAndNotWritten) {
+  PtyChild child([] {
+    Terminal terminal;
+    bool allKept = true;
+    for (size_t i = 0; i < Terminal::kMaxModes; ++i) {
+      allKept =
+          terminal.PushMode("<in" + std::to_string(i) + ">", "<out" + std::to_string(i) + ">") &&
+          allKept;
+    }
+    const bool ninth = terminal.PushMode("<in8>", "<out8>");
+    const std::string tooLong(Terminal::kMaxModeBytes + 1, 'x');
+    const bool longEnter = terminal.PushMode(tooLong, "");
+    const bool longLeave = terminal.PushMode("", tooLong);
+    Say(std::string("READY ") + (allKept ? "kept" : "lost") + (ninth ? " ninth" : "") +
+        (longEnter || longLeave ? " long" : "") + "\n");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.End(), Exited(0));
+  const std::string& output = child.output();
+  EXPECT_NE(output.find("READY kept\r\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("<in0><in1><in2><in3><in4><in5><in6><in7>READY"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("<out7><out6><out5><out4><out3><out2><out1><out0>"), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("8>"), std::string::npos) << output;
+  EXPECT_EQ(output.find("xxx"), std::string::npos) << output;
+  EXPECT_TRUE(IsCooked(child.Mode()));
 }
 
 TEST(TerminalTest, OrderlyInterruptionEndsTheLoopAndExitsWith128PlusTheSignal) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,10 +36,10 @@ class TickSamplerTest : public ::testing::Test {
   // The sampler on a clock that steps a microsecond a reading: sampling runs as fast as the
   // host allows, each tick at its exact deadline in the clock's time. The queue is large, so
   // that a test thread held up by a busy host loses nothing.
-  TickSampler& Make(size_t queueTicks = 1 << 20) {
+  TickSampler& Make(size_t queueTicks = 1 << 20, bool realTime = false) {
     sampler_ = std::make_unique<TickSampler>(
         clock_, [this](bool& level) { return line_.Read(level); },
-        TickSampler::Options{false, queueTicks});
+        TickSampler::Options{realTime, queueTicks});
     return *sampler_;
   }
   // Takes count ticks a byte at a time, as the recording engine does.
@@ -69,6 +71,20 @@ TEST_F(TickSamplerTest, EveryTickIsSampledOnceAndArrivesInOrder) {
   EXPECT_EQ(TakeBytes(sampler, 40000), Pattern(0, 40000));
   EXPECT_EQ(sampler.missedTicks(), 0u);
   EXPECT_FALSE(sampler.realTimeGranted()) << "not asked for";
+}
+
+// Real time is asked for by default; where the host sets no core aside it is not taken, and the
+// thread samples as an ordinary one.
+TEST_F(TickSamplerTest, WithoutACoreSetAsideRealTimeIsNotTakenAndEveryTickIsSampled) {
+  std::ifstream file("/sys/devices/system/cpu/isolated");
+  std::string isolated;
+  std::getline(file, isolated);
+  if (!isolated.empty()) GTEST_SKIP() << "this host sets cores aside: " << isolated;
+  TickSampler& sampler = Make(1 << 20, true);
+  sampler.Start();
+  EXPECT_EQ(TakeBytes(sampler, 4000), Pattern(0, 4000));
+  EXPECT_FALSE(sampler.realTimeGranted());
+  EXPECT_EQ(sampler.missedTicks(), 0u);
 }
 
 // A millisecond's hold-up: the ticks of it are still delivered, one for each period, and
