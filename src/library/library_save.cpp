@@ -82,10 +82,11 @@ std::optional<LibrarySaveResult> LibrarySave::SaveInPlace() {
   if (error == dos_error::kNone) error = files_.Write(file, bytes, written);
   if (error == dos_error::kNone && written == bytes.size()) error = files_.Commit(file);
   library_.UnlockLibrary();
-  if (error != dos_error::kNone) {
+  // A disk that fills as the written bytes are committed is as full as a short write says.
+  if (error != dos_error::kNone && error != dos_error::kDiskFull) {
     result.status = StatusFromDosError(error);
     result.number = result.status;
-  } else if (written != bytes.size()) {
+  } else if (error == dos_error::kDiskFull || written != bytes.size()) {
     result.outcome = LibrarySaveOutcome::kDiskFull;
     result.status = StatusFromDosError(dos_error::kDiskFull);
   } else {

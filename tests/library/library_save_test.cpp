@@ -199,6 +199,29 @@ TEST_F(LibrarySaveTest, AShortWriteOverTheEntryIsADiskFull) {
   EXPECT_EQ(Stored(), expected);
 }
 
+TEST_F(LibrarySaveTest, ADiskThatFillsAtTheCommitOfAnInPlaceSaveIsADiskFull) {
+  memory_.Put(kPath, testing::LibraryOf({{"TARGET", SoundRecord(NoRuns(4000))}}));
+  int commitCall = 0;  // its number, from a save that goes through
+  {
+    testing::MemoryFileSystem memory;
+    memory.Put(kPath, *memory_.Get(kPath));
+    testing::FailingFileSystem counting(memory);
+    counting.beforeCall = [&](std::string_view call) {
+      if (call == "Commit" && commitCall == 0) commitCall = counting.calls + 1;
+    };
+    SoundLibrary library(counting);
+    ASSERT_TRUE(SaveInto(library, counting, kPath, "TARGET", NoRuns(1000)).result.saved());
+  }
+  ASSERT_GT(commitCall, 0);
+  files_.failCall = commitCall;
+  files_.failError = dos_error::kDiskFull;
+  SaveRun run = Save("TARGET", NoRuns(1000));
+  EXPECT_FALSE(run.willRewrite);
+  EXPECT_EQ(run.result.outcome, LibrarySaveOutcome::kDiskFull);
+  EXPECT_FALSE(run.result.saved());
+  EXPECT_EQ(LibrarySaveMessage(run.result), "Disk is full.");
+}
+
 // Between the question and the save another writer may change the library: the overwrite
 // takes the lock and looks the entry up again.
 TEST_F(LibrarySaveTest, LooksTheEntryUpAgainUnderTheLock) {
