@@ -43,7 +43,11 @@ void PrintHelp() {
       "\n"
       "The digitizer on serial port N (Configure, Port Number) is /dev/ttyS<N-1>; the\n"
       "environment variable VOCAMIRE_COM<N> rebinds it: a device path, audio (the default\n"
-      "microphone), audio:NAME, or wav:FILE.\n",
+      "microphone), audio:NAME, or wav:FILE.\n"
+      "\n"
+      "Ended without File, eXit (Ctrl+C, a closed terminal or window), the workbench\n"
+      "keeps a changed sound in the first free RESCUE00.VMR to RESCUE99.VMR of the\n"
+      "sound directory, and says so.\n",
       kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 
