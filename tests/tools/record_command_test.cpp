@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <numbers>
@@ -56,6 +57,16 @@ TEST_F(RecordCommandTest, RecordsUntilAKeyAndSaysHowItWent) {
   const std::string sound = ReadFile(out);
   ASSERT_EQ(sound.size(), 207u);
   EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos) << "the tone is in it";
+}
+
+// Ctrl+C is the only stop when the tool cannot read keys: what came before it is kept.
+TEST_F(RecordCommandTest, AnInterruptionStopsTheRecordingAndKeepsIt) {
+  machine.keys().Add(100'000'000, InputEvent::Interrupt(SIGINT));
+  auto result = Record({out}, "wav:" + wav);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "Recorded 0.10 s (207 bytes): 16571.97 samples a second, 0 ticks missed\n");
+  EXPECT_EQ(result.err, "vocamire record: warning: interrupted; what was recorded is kept\n");
+  EXPECT_EQ(ReadFile(out).size(), 207u);
 }
 
 TEST_F(RecordCommandTest, StopsAfterTheSecondsGivenOnThePortGiven) {

@@ -10,7 +10,6 @@
 #include "platform/devices/keyboard.h"
 #include "platform/digitizer.h"
 #include "platform/host/host_dos_file_system.h"
-#include "platform/host/terminal.h"
 #include "platform/machine.h"
 #include "shell/digitizer_sources.h"
 #include "sound/recording.h"
@@ -41,6 +40,8 @@ std::string Help() {
          "Records from the digitizer on a serial port until a key is pressed (or for the\n"
          "seconds given, or until the sound is full: 31.6 s), then writes the sound file and\n"
          "says how long it is, the sample rate measured and the ticks the source missed.\n"
+         "Ctrl+C stops it too (the only stop when no keys can be read): what was recorded is\n"
+         "still written, and the command exits as interrupted.\n"
          "\n"
          "What stands behind port N is set by the variable VOCAMIRE_COM<N>:\n"
          "  (unset)      the serial port /dev/ttyS<N-1>, its CTS line sampled 16572 times a\n"
@@ -167,10 +168,12 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   Status status = kStatusOk;
   RecordSound(*machine, image.length, port, area, status);
   source.PowerOff();
-  if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
+  // An interruption (Ctrl+C, the only stop when no keys can be read) ends the recording as a
+  // key does: what was recorded is written, and the command reports it was cut short.
+  const bool interrupted = machine->keyboard().interruptSignal() != 0;
   // A source that failed midway: what it gave is kept, and the command still fails.
-  const bool stoppedEarly = status != kStatusOk;
-  if (stoppedEarly) {
+  const bool stoppedEarly = status != kStatusOk || interrupted;
+  if (status != kStatusOk) {
     const std::string problem = PortProblem(port, spec, source, status);
     if (image.length == 0) return Failure(context, kName, "cannot record from " + problem);
     Warning(context, kName, "the recording stopped early, what came before is kept: " + problem);
@@ -178,6 +181,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (image.length == 0) {
     return Failure(context, kName, "nothing recorded (stopped before the first byte)");
   }
+  if (interrupted) Warning(context, kName, "interrupted; what was recorded is kept");
 
   char report[160];
   std::snprintf(report, sizeof report,
