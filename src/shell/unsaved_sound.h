@@ -6,8 +6,9 @@ namespace vocamire {
 
 struct Shell;
 
-// When the workbench is ended by an interruption (its terminal closed, a shutdown, Ctrl+C)
-// there is no one to ask whether a changed sound image should be saved, and losing a
+// When the workbench is ended by an interruption (its terminal closed, a shutdown, Ctrl+C), or
+// has to stop (its own library can no longer be opened), there is no one to ask whether a
+// changed sound image should be saved, and losing a
 // recording is the one thing a user never forgives. So the image goes into a new sound file
 // in the sound directory, the first of RESCUE00.VMR to RESCUE99.VMR that does not exist yet:
 // never over a file of the user's.

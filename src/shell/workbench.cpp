@@ -216,7 +216,7 @@ int Workbench::Run(std::string_view commandTail) {
     }
     Dispatch(shell, state.menu, state.item);
   }
-  if (machine_.keyboard().interruptSignal() != 0) {
+  if (shell.ended || machine_.keyboard().interruptSignal() != 0) {
     if (const std::string kept = KeepUnsavedSound(shell); !kept.empty()) shell.printText(kept);
   }
   if (shell.ended) {

@@ -1,5 +1,6 @@
-// A workbench ended by an interruption (the terminal closed, a shutdown) keeps a changed sound
-// image in a new file rather than losing it, end to end on the headless machine.
+// A workbench ended by an interruption (the terminal closed, a shutdown), or that must stop,
+// keeps a changed sound image in a new file rather than losing it, end to end on the headless
+// machine.
 #include "shell/unsaved_sound.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ using namespace key_codes;
 using Bytes = testing::MemoryFileSystem::Bytes;
 
 constexpr uint8_t kR = 0x13;
+constexpr uint8_t kL = 0x26;
 constexpr uint8_t kF = 0x21;
 
 class UnsavedSoundTest : public testing::WorkbenchFixture {
@@ -70,6 +72,23 @@ TEST_F(UnsavedSoundTest, AnInterruptedRecordingIsKeptInTheFirstFreeRescueFile) {
     EXPECT_EQ(*files.Get("C:\\RESCUE00.VMR"), mine);
     EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in C:\\RESCUE01.VMR.\n");
   }
+}
+
+TEST_F(UnsavedSoundTest, AWorkbenchThatMustStopKeepsTheRecordingToo) {
+  testing::MemoryFileSystem& files = UseMemoryFiles();
+  PastTheTitle();
+  Record();
+  OpenMenu(kL, 'l');
+  Key(kL, 'l');  // Library, Load
+  Key(kN, 'n');  // not saved first
+  Then([&] { files.Delete("C:\\BIN\\PARLORA.SLB"); });
+  Key(kEsc, 27);  // the picker left: the workbench's library cannot be opened again
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(printed,
+            "Error-1 opening PARLORA.SLB. Program aborted.\n"
+            "The changed sound image was not saved: it is kept in C:\\RESCUE00.VMR.\n");
+  ASSERT_NE(files.Get("C:\\RESCUE00.VMR"), nullptr);
+  EXPECT_GT(files.Get("C:\\RESCUE00.VMR")->size(), 500u);
 }
 
 TEST_F(UnsavedSoundTest, NothingIsWrittenWhenNothingChangedOrTheUserChoseNotToSave) {
