@@ -27,7 +27,8 @@ namespace vocamire {
 // machine's real time, audio and host files, with the display shown in an SDL window as the
 // emulated adapter's monitor showed it (WindowRenderer): the text page in the PC's own glyphs
 // at the adapter's cell size with blinking characters and the cursor, or a graphics mode's
-// pixels, and the mouse's pointer (the text mode's inverted cell, the graphics shapes).
+// pixels, and the mouse's pointer (the text mode's inverted cell, the graphics shapes), which
+// takes the host pointer's place over the window while the program shows it.
 //
 // Keys come as the PC keyboard gives them: SDL's scan codes to set-1 codes with the real
 // modifiers and locks, releases included, so Ctrl+Esc and every shift state work; the
@@ -94,6 +95,7 @@ class WindowMachine final : public Machine {
   void WriteNumberedScreenshot();
   void AddMouse(MouseEvent::Action action, uint8_t button, int windowX, int windowY);
   void DrawNotice(const std::string& notice, RasterFrame& frame) const;
+  bool PcPointerDrawn() const;
 
   Options options_;
   SystemClock clock_;
@@ -107,6 +109,7 @@ class WindowMachine final : public Machine {
   Display display_;
   std::unique_ptr<Mouse> mouse_;
   uint8_t buttonsHeld_ = 0;
+  bool hostPointerHidden_ = false;
   bool interruptDelivered_ = false;
   RasterFrame frame_;
   std::vector<uint8_t> inputs_;       // what frame_ would show now

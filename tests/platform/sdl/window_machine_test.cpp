@@ -135,6 +135,29 @@ TEST(WindowMachineTest, ThePictureShowsTheTextPageInThePcsGlyphs) {
   }
 }
 
+// Over the window there is one pointer: the PC's while the program shows it (text and graphics
+// modes alike), the host's own while the program hides it.
+TEST(WindowMachineTest, ThePcPointerTakesTheHostPointersPlace) {
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kEga);
+  ASSERT_TRUE(machine);
+  Mouse& mouse = machine->mouse();
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  mouse.Show();
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  mouse.SetDisplayPage(1);  // a text page not shown: the PC's pointer is not drawn
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  mouse.SetDisplayPage(0);
+  ASSERT_TRUE(machine->display().SetGraphicsMode(GraphicsMode::kEga));
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  mouse.Hide();
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 // A notice stands on the last text row, black on grey; one given while it stands waits for it
 // rather than taking its place.
 TEST(WindowMachineTest, ANoticeStandsOnTheLastRowAndTheNextWaitsForIt) {
