@@ -190,9 +190,15 @@ void WindowMachine::WriteNumberedScreenshot() {
   }
   std::string stem = options_.screenshot.path;
   if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
+  // The first free number: a file already there is never written over.
   std::string path;
-  for (int n = 1; n < 10000 && (path.empty() || Exists(path)); ++n) {
+  for (int n = 1; n <= kLastScreenshotNumber && (path.empty() || Exists(path)); ++n) {
     path = stem + "-" + std::to_string(n) + ".png";
+  }
+  if (Exists(path)) {
+    Notice("Print Screen: " + stem + "-1.png to -" + std::to_string(kLastScreenshotNumber) +
+           ".png are all taken");
+    return;
   }
   display_.DrawWrittenCells();
   RasterFrame frame;
@@ -242,7 +248,8 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
       const bool released = event.type == SDL_KEYUP;
       if (event.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
-        if (!released) WriteNumberedScreenshot();
+        // One picture a press: a key held down repeats, and would write one file a repeat.
+        if (!released && event.key.repeat == 0) WriteNumberedScreenshot();
         break;
       }
       PcKey key;

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "fakes/temp_dir.h"
@@ -43,10 +44,12 @@ std::unique_ptr<WindowMachine> Open(EmulatedAdapter adapter = EmulatedAdapter::k
   return machine;
 }
 
-void PushKey(SDL_Scancode scancode, bool down, uint16_t modifiers = KMOD_NONE) {
+void PushKey(SDL_Scancode scancode, bool down, uint16_t modifiers = KMOD_NONE,
+             bool repeat = false) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.scancode = scancode;
   event.key.keysym.mod = modifiers;
   SDL_PushEvent(&event);
@@ -195,6 +198,27 @@ TEST(WindowMachineTest, WaitsWriteTheScreenshotAndPrintScreenANumberedOne) {
   EXPECT_FALSE(machine->keyboard().HasKey());  // the window keeps Print Screen
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "screen-1.png"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "screen-2.png"));
+  // The key held down repeats: still the one picture of its press.
+  PushKey(SDL_SCANCODE_PRINTSCREEN, true, KMOD_NONE, true);
+  EXPECT_FALSE(machine->keyboard().HasKey());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "screen-3.png"));
+}
+
+// With every number taken, Print Screen writes over none of them.
+TEST(WindowMachineTest, PrintScreenNeverWritesOverAFileThere) {
+  testing::TempDir dir;
+  const std::filesystem::path shot = dir.path() / "screen.png";
+  for (int n = 1; n <= WindowMachine::kLastScreenshotNumber; ++n) {
+    std::ofstream(dir.path() / ("screen-" + std::to_string(n) + ".png")) << "mine";
+  }
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kVga, shot.string());
+  ASSERT_TRUE(machine);
+  PushKey(SDL_SCANCODE_PRINTSCREEN, true);
+  EXPECT_FALSE(machine->keyboard().HasKey());
+  std::ifstream last(dir.path() / "screen-9999.png");
+  std::string text;
+  last >> text;
+  EXPECT_EQ(text, "mine");
 }
 
 TEST(WindowMachineTest, WithoutFontsThereIsNoWindow) {
