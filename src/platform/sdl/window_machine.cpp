@@ -137,6 +137,13 @@ bool WindowMachine::Present() {
   const std::string& notice = notices_.RowAt(now);
   RasterInputs(display_, mouse_.get(), phase, inputs_);
   inputs_.push_back(static_cast<uint8_t>(notices_.changes()));  // a new notice, or none
+  // One pointer on the picture: the host's own stands aside while the PC's is drawn, and comes
+  // back when the program hides it, so that the mouse is never lost nor shown twice.
+  const bool pcPointer = PcPointerDrawn();
+  if (pcPointer != hostPointerHidden_) {
+    SDL_ShowCursor(pcPointer ? SDL_DISABLE : SDL_ENABLE);
+    hostPointerHidden_ = pcPointer;
+  }
   // The picture is drawn again only when what it shows changed (a blink, a write, the mouse).
   if (inputs_ != shownInputs_) {
     RasterizeDisplay(display_, mouse_.get(), options_.fonts, phase, frame_);
@@ -144,6 +151,12 @@ bool WindowMachine::Present() {
     shownInputs_ = inputs_;
   }
   return renderer_->Show(frame_);
+}
+
+bool WindowMachine::PcPointerDrawn() const {
+  // As RasterizeDisplay draws it: in text mode only on the page shown.
+  if (!mouse_ || !mouse_->PointerVisible()) return false;
+  return display_.graphicsMode() != GraphicsMode::kNone || mouse_->displayPage() == 0;
 }
 
 void WindowMachine::PresentWhenDue() {
@@ -177,9 +190,15 @@ void WindowMachine::WriteNumberedScreenshot() {
   }
   std::string stem = options_.screenshot.path;
   if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
+  // The first free number: a file already there is never written over.
   std::string path;
-  for (int n = 1; n < 10000 && (path.empty() || Exists(path)); ++n) {
+  for (int n = 1; n <= kLastScreenshotNumber && (path.empty() || Exists(path)); ++n) {
     path = stem + "-" + std::to_string(n) + ".png";
+  }
+  if (Exists(path)) {
+    Notice("Print Screen: " + stem + "-1.png to -" + std::to_string(kLastScreenshotNumber) +
+           ".png are all taken");
+    return;
   }
   display_.DrawWrittenCells();
   RasterFrame frame;
@@ -229,7 +248,8 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
       const bool released = event.type == SDL_KEYUP;
       if (event.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
-        if (!released) WriteNumberedScreenshot();
+        // One picture a press: a key held down repeats, and would write one file a repeat.
+        if (!released && event.key.repeat == 0) WriteNumberedScreenshot();
         break;
       }
       PcKey key;

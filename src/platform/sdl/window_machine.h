@@ -27,14 +27,16 @@ namespace vocamire {
 // machine's real time, audio and host files, with the display shown in an SDL window as the
 // emulated adapter's monitor showed it (WindowRenderer): the text page in the PC's own glyphs
 // at the adapter's cell size with blinking characters and the cursor, or a graphics mode's
-// pixels, and the mouse's pointer (the text mode's inverted cell, the graphics shapes).
+// pixels, and the mouse's pointer (the text mode's inverted cell, the graphics shapes), which
+// takes the host pointer's place over the window while the program shows it.
 //
 // Keys come as the PC keyboard gives them: SDL's scan codes to set-1 codes with the real
 // modifiers and locks, releases included, so Ctrl+Esc and every shift state work; the
 // characters are the US layout's, as the BIOS gives them. Print Screen writes the screen to a
-// numbered PNG beside the --screenshot file (without one it says so and writes nothing). The
-// mouse reports text cells and the driver's pixels. Closing the window is an interruption
-// (SIGHUP's), which the programs end on in order, as they do on SIGINT, SIGTERM and SIGHUP.
+// numbered PNG beside the --screenshot file, once a press and under the first number free
+// (without that file it says so and writes nothing). The mouse reports text cells and the
+// driver's pixels. Closing the window is an interruption (SIGHUP's), which the programs end
+// on in order, as they do on SIGINT, SIGTERM and SIGHUP.
 //
 // The window is drawn as the terminal machine draws the terminal: before every wait and about
 // every 16 ms while the program draws without waiting. Single-threaded: the program thread.
@@ -51,6 +53,8 @@ class WindowMachine final : public Machine {
   };
 
   static constexpr int64_t kPresentEveryNs = 16'000'000;
+  // Print Screen's files are FILE-1.png to FILE-9999.png beside the --screenshot file.
+  static constexpr int kLastScreenshotNumber = 9999;
 
   // Opens the window. Null with a reason when there is no display to open it on (SDL's video
   // cannot start, or no fonts were given) or the audio back end cannot be set up.
@@ -94,6 +98,7 @@ class WindowMachine final : public Machine {
   void WriteNumberedScreenshot();
   void AddMouse(MouseEvent::Action action, uint8_t button, int windowX, int windowY);
   void DrawNotice(const std::string& notice, RasterFrame& frame) const;
+  bool PcPointerDrawn() const;
 
   Options options_;
   SystemClock clock_;
@@ -107,6 +112,7 @@ class WindowMachine final : public Machine {
   Display display_;
   std::unique_ptr<Mouse> mouse_;
   uint8_t buttonsHeld_ = 0;
+  bool hostPointerHidden_ = false;
   bool interruptDelivered_ = false;
   RasterFrame frame_;
   std::vector<uint8_t> inputs_;       // what frame_ would show now

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "fakes/temp_dir.h"
@@ -43,10 +44,12 @@ std::unique_ptr<WindowMachine> Open(EmulatedAdapter adapter = EmulatedAdapter::k
   return machine;
 }
 
-void PushKey(SDL_Scancode scancode, bool down, uint16_t modifiers = KMOD_NONE) {
+void PushKey(SDL_Scancode scancode, bool down, uint16_t modifiers = KMOD_NONE,
+             bool repeat = false) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.scancode = scancode;
   event.key.keysym.mod = modifiers;
   SDL_PushEvent(&event);
@@ -135,6 +138,29 @@ TEST(WindowMachineTest, ThePictureShowsTheTextPageInThePcsGlyphs) {
   }
 }
 
+// Over the window there is one pointer: the PC's while the program shows it (text and graphics
+// modes alike), the host's own while the program hides it.
+TEST(WindowMachineTest, ThePcPointerTakesTheHostPointersPlace) {
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kEga);
+  ASSERT_TRUE(machine);
+  Mouse& mouse = machine->mouse();
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  mouse.Show();
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  mouse.SetDisplayPage(1);  // a text page not shown: the PC's pointer is not drawn
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  mouse.SetDisplayPage(0);
+  ASSERT_TRUE(machine->display().SetGraphicsMode(GraphicsMode::kEga));
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  mouse.Hide();
+  machine->Present();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 // A notice stands on the last text row, black on grey; one given while it stands waits for it
 // rather than taking its place.
 TEST(WindowMachineTest, ANoticeStandsOnTheLastRowAndTheNextWaitsForIt) {
@@ -172,6 +198,27 @@ TEST(WindowMachineTest, WaitsWriteTheScreenshotAndPrintScreenANumberedOne) {
   EXPECT_FALSE(machine->keyboard().HasKey());  // the window keeps Print Screen
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "screen-1.png"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "screen-2.png"));
+  // The key held down repeats: still the one picture of its press.
+  PushKey(SDL_SCANCODE_PRINTSCREEN, true, KMOD_NONE, true);
+  EXPECT_FALSE(machine->keyboard().HasKey());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "screen-3.png"));
+}
+
+// With every number taken, Print Screen writes over none of them.
+TEST(WindowMachineTest, PrintScreenNeverWritesOverAFileThere) {
+  testing::TempDir dir;
+  const std::filesystem::path shot = dir.path() / "screen.png";
+  for (int n = 1; n <= WindowMachine::kLastScreenshotNumber; ++n) {
+    std::ofstream(dir.path() / ("screen-" + std::to_string(n) + ".png")) << "mine";
+  }
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kVga, shot.string());
+  ASSERT_TRUE(machine);
+  PushKey(SDL_SCANCODE_PRINTSCREEN, true);
+  EXPECT_FALSE(machine->keyboard().HasKey());
+  std::ifstream last(dir.path() / "screen-9999.png");
+  std::string text;
+  last >> text;
+  EXPECT_EQ(text, "mine");
 }
 
 TEST(WindowMachineTest, WithoutFontsThereIsNoWindow) {
