@@ -54,8 +54,9 @@ TEST(ShowInATerminalTest, DrawsTheStoredScreenAsItsSourceAndGivesTheTerminalBack
   const std::vector<std::string> rows = SourceRows(source);
   ASSERT_EQ(rows.size(), 25u);
   std::vector<std::string> withColours;
-  for (const char* mono : {"", " --mono"}) {
-    SCOPED_TRACE(*mono ? "monochrome" : "colour");
+  // A monochrome adapter draws as --mono does, without being asked.
+  for (const char* mono : {"", " --mono", " --adapter=mda", " --adapter=mda --mono"}) {
+    SCOPED_TRACE(*mono ? mono : "colour");
     testing::TmuxShell shell(80, 25);
     ASSERT_TRUE(shell.started());
     shell.Run("echo before; " + ShellQuote(ProgramPath("vocamire")) + " show " +
@@ -74,8 +75,9 @@ TEST(ShowInATerminalTest, DrawsTheStoredScreenAsItsSourceAndGivesTheTerminalBack
     shell.Run("stty -a | tr ' ' '\\n' | grep -x -e echo -e icanon | wc -l");
     EXPECT_TRUE(shell.WaitFor("\n2\n")) << shell.Screen();  // echo and icanon are on again
   }
-  ASSERT_EQ(withColours.size(), 2u);
+  ASSERT_EQ(withColours.size(), 4u);
   EXPECT_NE(withColours[0], withColours[1]);
+  EXPECT_EQ(withColours[2], withColours[3]);
 }
 
 }  // namespace

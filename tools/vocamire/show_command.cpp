@@ -12,6 +12,7 @@
 #include "platform/devices/display.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host_arguments.h"
 #include "platform/machine.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
@@ -47,7 +48,10 @@ std::string Help() {
          "  --mono       draw as on a monochrome display: every attribute light grey on\n"
          "               black, keeping blink and intensity\n"
          "  --no-shadow  without the drop shadow the programs give a window that leaves room\n"
-         "               for it (one row below, two columns right)\n";
+         "               for it (one row below, two columns right)\n"
+         "\n"
+         "Screen options (a monochrome adapter, mda or hercules, draws as --mono does):\n" +
+         kScreenArgumentsHelp;
 }
 
 // What the screen is read from: an entry of a library, or a built-in image.
@@ -166,7 +170,9 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (!machine) return Failure(context, kName, error);
   Display& display = machine->display();
   ScreenLayer layer(display);
-  const bool mono = parsed.Has("--mono");
+  // A monochrome adapter gets the monochrome mapping without asking, as the programs give it.
+  const bool mono = parsed.Has("--mono") || display.adapter() == EmulatedAdapter::kMda ||
+                    display.adapter() == EmulatedAdapter::kHercules;
   if (mono) layer.MonoMappingOn();
   if (!parsed.Has("--no-shadow")) {
     // The programs' shadow: it darkens what is under it (black in monochrome, dark grey on an

@@ -44,7 +44,9 @@ void PrintOverview(std::ostream& out) {
     name.resize(width, ' ');
     out << "  " << name << " " << command->summary << "\n";
   }
-  out << "\nOptions:\n  --help     show this text\n  --version  show the version\n";
+  out << "\nOptions:\n  --help     show this text\n  --version  show the version\n"
+         "\nshow and menu-demo also take the screen options --window, --adapter=NAME and\n"
+         "--screenshot=FILE.png (vocamire help show).\n";
 }
 
 int Dispatch(std::span<const std::string_view> args, ToolContext& context) {
