@@ -226,9 +226,13 @@ int Workbench::Run(std::string_view commandTail) {
 
   // The end: the supply lines put back, the mouse reset, the start-up screen brought back and
   // the cursor a line above where it was.
+  // An interruption is no time for a show: the terminal or window is going, or the host is
+  // shutting down. The screen is put back at once.
+  const bool interrupted = machine_.keyboard().interruptSignal() != 0;
   ReleaseDigitizerPort(shell);
   input.mouse().MouseReset(mousePresent, mouseButtons);
-  DissolveTransition(shell.startupScreen, speed, screen.TextMemory(), machine_.clock());
+  DissolveTransition(shell.startupScreen, interrupted ? 0 : speed, screen.TextMemory(),
+                     machine_.clock());
   machine_.display().SetCursor(0, std::max(startCursor.row - 1, 0), startCursor.column);
   machine_.display().SetCursorShape(0x0607);
   return 0;
