@@ -26,8 +26,16 @@ set(page ".TH ${upper} 1 \"\" \"${version}\" \"Vocamire\"\n.SH NAME\n${NAME} \\-
 string(APPEND page ".SH DESCRIPTION\n.nf\n${body}.fi\n")
 
 if(SUBCOMMANDS)
-  string(REGEX MATCH "Commands:\n(.*)\n\n" commandsBlock "${help}")
-  string(REGEX MATCHALL "\n  ([a-z-]+) " commandLines "\n${CMAKE_MATCH_1}")
+  # The block runs from "Commands:" to the first blank line; a greedy match would run on into
+  # the options that follow it.
+  string(FIND "${help}" "Commands:\n" commandsAt)
+  if(commandsAt LESS 0)
+    message(FATAL_ERROR "${PROGRAM} --help has no \"Commands:\" block")
+  endif()
+  string(SUBSTRING "${help}" ${commandsAt} -1 commandsBlock)
+  string(FIND "${commandsBlock}" "\n\n" blockEnd)
+  string(SUBSTRING "${commandsBlock}" 0 ${blockEnd} commandsBlock)
+  string(REGEX MATCHALL "\n  ([a-z-]+) " commandLines "${commandsBlock}")
   if(NOT commandLines)
     message(FATAL_ERROR "${PROGRAM} --help lists no commands under \"Commands:\"")
   endif()
