@@ -48,8 +48,8 @@ std::string ErrnoWords(int hostErrno) {
 
 SerialDigitizerPort::SerialDigitizerPort(std::string devicePath,
                                          TickSampler::Options samplerOptions)
-    : SerialDigitizerPort(std::move(devicePath), std::make_unique<DeviceModemLines>(),
-                          systemClock_, samplerOptions) {}
+    : SerialDigitizerPort(std::move(devicePath), std::make_unique<DeviceModemLines>(), systemClock_,
+                          samplerOptions) {}
 
 SerialDigitizerPort::SerialDigitizerPort(std::string devicePath, std::unique_ptr<ModemLines> lines,
                                          Clock& clock, TickSampler::Options samplerOptions)
