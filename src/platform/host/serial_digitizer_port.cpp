@@ -1,10 +1,6 @@
 #include "platform/host/serial_digitizer_port.h"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -52,12 +48,18 @@ std::string ErrnoWords(int hostErrno) {
 
 SerialDigitizerPort::SerialDigitizerPort(std::string devicePath,
                                          TickSampler::Options samplerOptions)
+    : SerialDigitizerPort(std::move(devicePath), std::make_unique<DeviceModemLines>(), systemClock_,
+                          samplerOptions) {}
+
+SerialDigitizerPort::SerialDigitizerPort(std::string devicePath, std::unique_ptr<ModemLines> lines,
+                                         Clock& clock, TickSampler::Options samplerOptions)
     : devicePath_(std::move(devicePath)),
+      lines_(std::move(lines)),
       sampler_(
-          clock_,
+          clock,
           [this](bool& level) {
             int lines = 0;
-            if (ioctl(fd_, TIOCMGET, &lines) != 0) return errno;
+            if (int error = lines_->Get(lines); error != 0) return error;
             level = (lines & TIOCM_CTS) != 0;
             return 0;
           },
@@ -71,37 +73,23 @@ int SerialDigitizerPort::Fail(int hostErrno, const std::string& what) {
 }
 
 int SerialDigitizerPort::Open() {
-  if (fd_ >= 0) return dos_error::kNone;
-  struct stat info {};
-  if (stat(devicePath_.c_str(), &info) != 0) return Fail(errno, ErrnoWords(errno));
-  // Only a device may be opened read-write here: never a file someone named by mistake.
-  if (!S_ISCHR(info.st_mode)) return Fail(0, "not a serial device");
-  // No waiting for a carrier: a port with nothing on it must not hang the program.
-  const int fd = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Fail(errno, ErrnoWords(errno));
-  int lines = 0;
-  if (ioctl(fd, TIOCMGET, &lines) != 0) {
-    const int error = errno;
-    close(fd);
-    return Fail(error, ErrnoWords(error));
+  if (open_) return dos_error::kNone;
+  if (int error = lines_->Open(devicePath_); error != 0) {
+    return error == ModemLines::kNotADevice ? Fail(0, "not a serial device")
+                                            : Fail(error, ErrnoWords(error));
   }
-  fd_ = fd;
+  open_ = true;
   problem_.clear();
   return dos_error::kNone;
-}
-
-void SerialDigitizerPort::Close() {
-  if (fd_ < 0) return;
-  close(fd_);
-  fd_ = -1;
 }
 
 int SerialDigitizerPort::PowerOn() {
   if (powered_) return dos_error::kNone;
   if (int error = Open(); error != dos_error::kNone) return error;
-  if (ioctl(fd_, TIOCMGET, &savedLines_) != 0) return Fail(errno, ErrnoWords(errno));
-  const int supply = TIOCM_DTR | TIOCM_RTS;
-  if (ioctl(fd_, TIOCMBIS, &supply) != 0) return Fail(errno, ErrnoWords(errno));
+  if (int error = lines_->Get(savedLines_); error != 0) return Fail(error, ErrnoWords(error));
+  if (int error = lines_->Raise(TIOCM_DTR | TIOCM_RTS); error != 0) {
+    return Fail(error, ErrnoWords(error));
+  }
   powered_ = true;
   missedAtPowerOn_ = sampler_.missedTicks();
   return dos_error::kNone;
@@ -109,15 +97,16 @@ int SerialDigitizerPort::PowerOn() {
 
 void SerialDigitizerPort::PowerOff() {
   sampler_.Stop();
-  if (powered_) ioctl(fd_, TIOCMSET, &savedLines_);
+  if (powered_) lines_->Set(savedLines_);
   powered_ = false;
-  Close();
+  lines_->Close();
+  open_ = false;
 }
 
 bool SerialDigitizerPort::ReadLevel() {
   if (Open() != dos_error::kNone) return false;
   int lines = 0;
-  return ioctl(fd_, TIOCMGET, &lines) == 0 && (lines & TIOCM_CTS) != 0;
+  return lines_->Get(lines) == 0 && (lines & TIOCM_CTS) != 0;
 }
 
 int SerialDigitizerPort::SampleTicks(std::span<uint8_t> levels) {

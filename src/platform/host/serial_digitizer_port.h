@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/digitizer.h"
+#include "platform/host/modem_lines.h"
 #include "platform/host/tick_sampler.h"
 
 namespace vocamire {
@@ -22,8 +23,13 @@ namespace vocamire {
 // error numbers, with their reason in problem(). Program thread only.
 class SerialDigitizerPort final : public DigitizerPort {
  public:
+  // The device at devicePath, through its ioctls, sampled on the host's monotonic clock.
   explicit SerialDigitizerPort(std::string devicePath,
                                TickSampler::Options samplerOptions = TickSampler::Options{});
+  // The port on the lines and the clock given (a test's scripted device and stepping clock);
+  // the clock must outlive the port, and must move while read (SampleTickPacer).
+  SerialDigitizerPort(std::string devicePath, std::unique_ptr<ModemLines> lines, Clock& clock,
+                      TickSampler::Options samplerOptions = TickSampler::Options{});
   ~SerialDigitizerPort() override;
   SerialDigitizerPort(const SerialDigitizerPort&) = delete;
   SerialDigitizerPort& operator=(const SerialDigitizerPort&) = delete;
@@ -44,13 +50,13 @@ class SerialDigitizerPort final : public DigitizerPort {
  private:
   // Opens the device and checks that it has modem lines; a DOS error number.
   int Open();
-  void Close();
   int Fail(int hostErrno, const std::string& what);
 
   std::string devicePath_;
-  SystemClock clock_;  // the hardware keeps real time, whatever the machine's clock does
+  SystemClock systemClock_;  // the hardware keeps real time, whatever the machine's clock does
+  std::unique_ptr<ModemLines> lines_;
   TickSampler sampler_;
-  int fd_ = -1;
+  bool open_ = false;
   bool powered_ = false;
   int savedLines_ = 0;
   uint64_t missedAtPowerOn_ = 0;
