@@ -47,7 +47,7 @@ void PrintHelp() {
       "\n"
       "Ended without File, eXit (Ctrl+C, a closed terminal or window), the workbench\n"
       "keeps a changed sound in the first free RESCUE00.VMR to RESCUE99.VMR of the\n"
-      "sound directory, and says so.\n",
+      "sound directory, says so, and tells of it at each start while it is there.\n",
       kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 

@@ -4,6 +4,7 @@
 
 #include "library/sound_library.h"
 #include "library/status_words.h"
+#include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "shell/shell.h"
 #include "sound/sound_image.h"
@@ -39,6 +40,23 @@ std::string KeepUnsavedSound(Shell& shell) {
   }
   return "The changed sound image was not saved, and could not be kept: error" +
          MessageNumber(failure) + ".\n";
+}
+
+std::string KeptSoundsNotice(Shell& shell) {
+  DosFileSystem& files = shell.machine.files();
+  DosFindState search;
+  DosFindData found;
+  std::string first;
+  int count = 0;
+  for (int error = files.FindFirst(shell.config.soundDir + "RESCUE??.VMR", 0, search, found);
+       error == dos_error::kNone; error = files.FindNext(search, found)) {
+    if (count++ == 0 || found.name < first) first = found.name;
+  }
+  if (count == 0) return {};
+  const std::string path = shell.config.soundDir + first;
+  if (count == 1) return "A sound that was not saved is kept in " + path + "; File, Load opens it.";
+  return "Sounds that were not saved are kept in " + path + " and " + std::to_string(count - 1) +
+         " more; File, Load opens them.";
 }
 
 }  // namespace vocamire

@@ -17,4 +17,9 @@ struct Shell;
 // or why it could not be); empty when there was nothing unsaved.
 std::string KeepUnsavedSound(Shell& shell);
 
+// The notice that starts the workbench while the sound directory still holds a kept sound
+// (RESCUE00.VMR to RESCUE99.VMR): a workbench closed from the desktop printed its line where
+// nobody reads it. Empty when there is none.
+std::string KeptSoundsNotice(Shell& shell);
+
 }  // namespace vocamire

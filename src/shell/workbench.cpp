@@ -167,6 +167,7 @@ int Workbench::Run(std::string_view commandTail) {
   machine_.display().SetCursorShape(Display::kHiddenCursorShape);  // hidden
 
   ShowPortWarning(shell);
+  if (const std::string kept = KeptSoundsNotice(shell); !kept.empty()) machine_.Notice(kept);
   if (configError != dos_error::kNone) {
     MessageBox(parts_->ui,
                "Error" + MessageNumber(StatusFromDosError(configError)) + " reading config file.");

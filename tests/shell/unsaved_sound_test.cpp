@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,39 @@ TEST_F(UnsavedSoundTest, AKeepingThatFailsSaysWhy) {
     Interrupt(SIGTERM);
     Run();
     EXPECT_EQ(printed, c.told);
+  }
+}
+
+// A sound kept where nobody read the line (a workbench closed from the desktop) is told of at
+// the next start, on the last row, until the user has dealt with it.
+TEST_F(UnsavedSoundTest, TheNextStartTellsOfTheKeptSounds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {"none kept", {"TAKE1.VMR", "RESCUE.TXT"}, {}},
+      {"one",
+       {"RESCUE03.VMR"},
+       {"A sound that was not saved is kept in C:\\WORK\\RESCUE03.VMR; File, Load opens it."}},
+      {"several",
+       {"RESCUE07.VMR", "RESCUE02.VMR", "RESCUE11.VMR"},
+       {"Sounds that were not saved are kept in C:\\WORK\\RESCUE02.VMR and 2 more; File, Load "
+        "opens them."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(dir.path() / "WORK")) {
+      std::filesystem::remove(entry.path());
+    }
+    for (const std::string& name : c.files) dir.Write("WORK/" + name, "x");
+    PastTheTitle();
+    FileExit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Machine().notices(), c.notices);
   }
 }
 
