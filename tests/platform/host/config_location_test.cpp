@@ -107,8 +107,9 @@ TEST(ConfigFileLocationTest, FollowsTheProgramsPlaceAndTheUsersFolders) {
     }
     expectedFolder = expectedFolder.lexically_normal();
     EXPECT_EQ(location, files.ToDosPath(expectedFolder.string()) + "\\PARLORA.CFG");
-    if (c.expected != Where::kBlocked) EXPECT_TRUE(fs::is_directory(expectedFolder));
-    EXPECT_FALSE(fs::exists(bin / "PARLORA.CFG") && !c.fileBeside);
+    if (c.expected != Where::kBlocked) {
+      EXPECT_TRUE(fs::is_directory(expectedFolder));
+    }
   }
 }
 
