@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "fakes/scoped_environment.h"
 #include "fakes/temp_dir.h"
 #include "platform/host/host_dos_file_system.h"
 
@@ -14,32 +15,6 @@ namespace vocamire {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable (or removes it, for nullopt) for one scope.
-class EnvironmentGuard {
- public:
-  EnvironmentGuard(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvironmentGuard() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvironmentGuard(const EnvironmentGuard&) = delete;
-  EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 // Where the file goes: beside the program, or in vocamire/ of the XDG folder, of HOME/.config,
 // or of a folder that cannot be made (a path through a regular file, so that root cannot
@@ -81,8 +56,11 @@ TEST(ConfigFileLocationTest, FollowsTheProgramsPlaceAndTheUsersFolders) {
       if (which == "blocked") return (temp.path() / "plain-file" / "below").string();
       return (temp.path() / which).string();
     };
-    const EnvironmentGuard xdg("XDG_CONFIG_HOME", folder(c.xdg));
-    const EnvironmentGuard home("HOME", folder(c.home));
+    const std::optional<std::string> xdgFolder = folder(c.xdg);
+    const std::optional<std::string> homeFolder = folder(c.home);
+    const testing::ScopedEnvironment xdg("XDG_CONFIG_HOME",
+                                         xdgFolder ? xdgFolder->c_str() : nullptr);
+    const testing::ScopedEnvironment home("HOME", homeFolder ? homeFolder->c_str() : nullptr);
     HostDosFileSystem files(RootDriveOnly());
     const std::string beside = files.ToDosPath((bin / "PARLORA.CFG").string());
     ASSERT_FALSE(beside.empty());
