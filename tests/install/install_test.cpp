@@ -102,8 +102,8 @@ TEST_F(InstallTest, PutsEverythingWhereALinuxUserExpectsIt) {
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
-TEST_F(InstallTest, EveryManualPageFormatsWithoutAWarning) {
-  if (!HaveCommand("groff")) GTEST_SKIP() << "groff is not installed (Debian package groff-base)";
+TEST_F(InstallTest, EveryManualPageFormatsWithoutAWarningAndNamesTheOthers) {
+  const bool haveGroff = HaveCommand("groff");  // Debian package groff-base
   for (const char* program : kPrograms) {
     const fs::path page = Prefix() / "share/man/man1" / (std::string(program) + ".1.gz");
     const std::string text = Gunzip(page);
@@ -112,6 +112,16 @@ TEST_F(InstallTest, EveryManualPageFormatsWithoutAWarning) {
     EXPECT_EQ(text.rfind(".TH " + upper + " 1 ", 0), 0u) << program;
     EXPECT_NE(text.find(std::string("\n.SH NAME\n") + program + " \\- "), std::string::npos)
         << program;
+    // SEE ALSO leads to the pages of the other programs.
+    const size_t seeAlsoAt = text.find("\n.SH SEE ALSO\n");
+    ASSERT_NE(seeAlsoAt, std::string::npos) << program;
+    const std::string seeAlso = text.substr(seeAlsoAt);
+    for (const char* other : kPrograms) {
+      if (std::string(other) == program) continue;
+      EXPECT_NE(seeAlso.find(std::string(".BR ") + other + " (1)"), std::string::npos)
+          << program << " -> " << other;
+    }
+    if (!haveGroff) continue;
     // -ww: every warning groff has, as man --warnings and lintian ask for.
     const testing::CommandResult formatted =
         RunCommand("gzip -dc " + ShellQuote(page.string()) + " | groff -man -Tutf8 -ww -z 2>&1");
