@@ -2,10 +2,11 @@
 # drift apart.
 #
 #   cmake -DPROGRAM=path -DNAME=parlora -DSUMMARY="..." -DOUTPUT=parlora.1 [-DSUBCOMMANDS=ON]
-#         -P man_page.cmake
+#         [-DPROGRAMS=parlora,horalog,...] -P man_page.cmake
 #
 # With SUBCOMMANDS, every command the program's --help lists under "Commands:" gets a section of
-# its own from `PROGRAM help COMMAND`.
+# its own from `PROGRAM help COMMAND`. PROGRAMS names the system's programs, which SEE ALSO lists
+# (but for NAME itself).
 
 function(roff_escape text out)
   string(REPLACE "\\" "\\e" text "${text}")
@@ -50,5 +51,19 @@ if(SUBCOMMANDS)
     string(APPEND page ".SH ${NAME} ${command}\n.nf\n${commandBody}.fi\n")
   endforeach()
 endif()
-string(APPEND page ".SH SEE ALSO\nThe README of the Vocamire project.\n")
+# The other programs of the system, as man pages name them: bold name, section in brackets.
+set(seeAlso "")
+if(DEFINED PROGRAMS)
+  string(REPLACE "," ";" programs "${PROGRAMS}")
+  foreach(other ${programs})
+    if(NOT other STREQUAL NAME)
+      if(seeAlso)
+        string(APPEND seeAlso ",\n")
+      endif()
+      string(APPEND seeAlso ".BR ${other} (1)")
+    endif()
+  endforeach()
+  string(APPEND seeAlso "\n.PP\n")
+endif()
+string(APPEND page ".SH SEE ALSO\n${seeAlso}The README of the Vocamire project.\n")
 file(WRITE ${OUTPUT} "${page}")

@@ -3,6 +3,7 @@
 // written anywhere but the user's config folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fakes/temp_dir.h"
 #include "fakes/test_files.h"
 #include "fakes/tmux_shell.h"
+#include "version.h"
 
 namespace vocamire {
 namespace {
@@ -52,17 +54,44 @@ class InstallTest : public ::testing::Test {
 };
 testing::TempDir* InstallTest::installed_ = nullptr;
 
+// A compressed file's text, through gzip.
+std::string Gunzip(const fs::path& path) {
+  const testing::CommandResult result = RunCommand("gzip -dc " + ShellQuote(path.string()));
+  EXPECT_EQ(result.exitCode, 0) << path << ": " << result.err;
+  return result.out;
+}
+
+bool HaveCommand(const std::string& name) {
+  return RunCommand("command -v " + ShellQuote(name)).exitCode == 0;
+}
+
+constexpr const char* kPrograms[] = {"parlora", "horalog", "pademo1", "pademo2", "vocamire"};
+
 TEST_F(InstallTest, PutsEverythingWhereALinuxUserExpectsIt) {
-  for (const char* path :
-       {"bin/parlora", "bin/horalog", "bin/pademo1", "bin/pademo2", "bin/vocamire",
-        "share/vocamire/PARLORA.SLB", "share/vocamire/Horalog.slb", "share/vocamire/PADEMO1.SLB",
-        "share/vocamire/PADEMO2.SLB", "share/man/man1/parlora.1", "share/man/man1/horalog.1",
-        "share/man/man1/pademo1.1", "share/man/man1/pademo2.1", "share/man/man1/vocamire.1",
-        "share/bash-completion/completions/vocamire", "share/applications/parlora.desktop"}) {
+  for (const char* path : {"bin/parlora",
+                           "bin/horalog",
+                           "bin/pademo1",
+                           "bin/pademo2",
+                           "bin/vocamire",
+                           "share/vocamire/PARLORA.SLB",
+                           "share/vocamire/Horalog.slb",
+                           "share/vocamire/PADEMO1.SLB",
+                           "share/vocamire/PADEMO2.SLB",
+                           "share/man/man1/parlora.1.gz",
+                           "share/man/man1/horalog.1.gz",
+                           "share/man/man1/pademo1.1.gz",
+                           "share/man/man1/pademo2.1.gz",
+                           "share/man/man1/vocamire.1.gz",
+                           "share/bash-completion/completions/vocamire",
+                           "share/applications/parlora.desktop",
+                           "share/icons/hicolor/scalable/apps/parlora.svg",
+                           "share/doc/vocamire/copyright",
+                           "share/doc/vocamire/changelog.gz",
+                           "share/lintian/overrides/vocamire"}) {
     EXPECT_TRUE(fs::exists(Prefix() / path)) << path;
   }
   // The tool's page has a section of each command's own help.
-  const std::string page = testing::ReadFile(Prefix() / "share/man/man1/vocamire.1");
+  const std::string page = Gunzip(Prefix() / "share/man/man1/vocamire.1.gz");
   for (const char* command : {"play", "export", "import", "edit", "record", "lib", "screens"}) {
     EXPECT_NE(page.find(std::string(".SH vocamire ") + command + "\n"), std::string::npos)
         << command;
@@ -71,6 +100,75 @@ TEST_F(InstallTest, PutsEverythingWhereALinuxUserExpectsIt) {
   const fs::perms perms = fs::status(Prefix() / "share/vocamire/Horalog.slb").permissions();
   EXPECT_EQ(perms & fs::perms::all,
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(InstallTest, EveryManualPageFormatsWithoutAWarningAndNamesTheOthers) {
+  const bool haveGroff = HaveCommand("groff");  // Debian package groff-base
+  for (const char* program : kPrograms) {
+    const fs::path page = Prefix() / "share/man/man1" / (std::string(program) + ".1.gz");
+    const std::string text = Gunzip(page);
+    std::string upper = program;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(text.rfind(".TH " + upper + " 1 ", 0), 0u) << program;
+    EXPECT_NE(text.find(std::string("\n.SH NAME\n") + program + " \\- "), std::string::npos)
+        << program;
+    // SEE ALSO leads to the pages of the other programs.
+    const size_t seeAlsoAt = text.find("\n.SH SEE ALSO\n");
+    ASSERT_NE(seeAlsoAt, std::string::npos) << program;
+    const std::string seeAlso = text.substr(seeAlsoAt);
+    for (const char* other : kPrograms) {
+      if (std::string(other) == program) continue;
+      EXPECT_NE(seeAlso.find(std::string(".BR ") + other + " (1)"), std::string::npos)
+          << program << " -> " << other;
+    }
+    if (!haveGroff) continue;
+    // -ww: every warning groff has, as man --warnings and lintian ask for.
+    const testing::CommandResult formatted =
+        RunCommand("gzip -dc " + ShellQuote(page.string()) + " | groff -man -Tutf8 -ww -z 2>&1");
+    EXPECT_EQ(formatted.exitCode, 0) << program;
+    EXPECT_EQ(formatted.out, "") << program;
+  }
+}
+
+TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsAnInstalledProgramWithItsIcon) {
+  const std::string entry = testing::ReadFile(Prefix() / "share/applications/parlora.desktop");
+  auto value = [&entry](const std::string& key) {
+    const size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size() + 2;
+    return entry.substr(start, entry.find('\n', start) - start);
+  };
+  const std::string exec = value("Exec");
+  EXPECT_TRUE(fs::exists(Prefix() / "bin" / exec.substr(0, exec.find(' ')))) << exec;
+  EXPECT_TRUE(fs::exists(Prefix() / "share/icons/hicolor/scalable/apps" / (value("Icon") + ".svg")))
+      << value("Icon");
+  if (HaveCommand("desktop-file-validate")) {
+    const testing::CommandResult valid = RunCommand(
+        "desktop-file-validate " +
+        ShellQuote((Prefix() / "share/applications/parlora.desktop").string()) + " 2>&1");
+    EXPECT_EQ(valid.exitCode, 0) << valid.out;
+    EXPECT_EQ(valid.out, "");
+  }
+}
+
+TEST_F(InstallTest, TheChangelogNamesThisVersionAndTheCopyrightFileItsHolder) {
+  const fs::path changelogPath = Prefix() / "share/doc/vocamire/changelog.gz";
+  const std::string changelog = Gunzip(changelogPath);
+  EXPECT_EQ(changelog.rfind(std::string("vocamire (") + VOCAMIRE_VERSION + ") ", 0), 0u)
+      << changelog.substr(0, changelog.find('\n'));
+  // The maintainer is filled in; the trailer line reads " -- NAME <ADDRESS>  DATE".
+  EXPECT_EQ(changelog.find("@VOCAMIRE"), std::string::npos);
+  const size_t trailer = changelog.find("\n -- ");
+  ASSERT_NE(trailer, std::string::npos);
+  EXPECT_NE(changelog.find(">  ", trailer), std::string::npos);
+  if (HaveCommand("dpkg-parsechangelog")) {
+    const testing::CommandResult version =
+        RunCommand("gzip -dc " + ShellQuote(changelogPath.string()) +
+                   " | dpkg-parsechangelog -l - --show-field Version 2>&1");
+    EXPECT_EQ(version.out, std::string(VOCAMIRE_VERSION) + "\n");
+  }
+  EXPECT_NE(testing::ReadFile(Prefix() / "share/doc/vocamire/copyright").find("Copyright "),
+            std::string::npos);
 }
 
 TEST_F(InstallTest, TheInstalledProgramsWorkFromAnotherFolderAndWriteNothingButTheirOwn) {

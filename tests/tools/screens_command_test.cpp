@@ -198,6 +198,17 @@ TEST_F(ScreensCommandTest, BuildIntoALibraryReplacesItsScreensAndKeepsItsSounds)
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("has a sound entry \"SPEECH\""), std::string::npos) << refused.err;
   EXPECT_EQ(File("L.SLB"), after);
+
+  // A library nobody may write (an installed one) is refused as a change, and stays.
+  std::filesystem::remove(tmp_.path() / "src/Speech.scr");
+  std::filesystem::permissions(tmp_.path() / "L.SLB", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+  ToolResult readOnly = Screens("build", "src", "L.SLB");
+  EXPECT_EQ(readOnly.exitCode, 1);
+  EXPECT_NE(readOnly.err.find("cannot change "), std::string::npos) << readOnly.err;
+  EXPECT_NE(readOnly.err.find("access denied"), std::string::npos) << readOnly.err;
+  EXPECT_EQ(File("L.SLB"), after);
 }
 
 TEST_F(ScreensCommandTest, BuildSaysWhatIsWrongAndWritesNothing) {

@@ -301,7 +301,7 @@ int EditExit(LibRun& run, std::string_view name, Status status, const SoundEntry
                          " entries, the most a library may");
     default:
       return Failure(run.context, kName,
-                     (edit.libraryRead ? "cannot write " : "cannot read ") + library + ": " +
+                     LibraryChangeFailure(edit.libraryRead, status) + library + ": " +
                          FileProblem(run.library, status));
   }
 }

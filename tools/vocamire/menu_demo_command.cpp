@@ -44,7 +44,7 @@ std::string Help() {
          "the highlighted letters), choose with Enter or a click. A choice shows a message\n"
          "box; Configure, File Spec an input field; File, eXit asks a yes/no question\n"
          "before it ends. The screens come from PARLORA.SLB beside the program (or in the\n"
-         "current folder).\n"
+         "current folder, or for an installed copy in its share folder).\n"
          "\n"
          "Options:\n"
          "  --mono             the monochrome colours, as the workbench's /MONO\n" +

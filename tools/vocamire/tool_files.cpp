@@ -62,6 +62,11 @@ std::string FileProblem(const FileArgument& file, Status status) {
   return DescribeStatus(status);
 }
 
+std::string LibraryChangeFailure(bool libraryRead, Status status) {
+  if (libraryRead) return "cannot write ";
+  return status == StatusFromDosError(dos_error::kAccessDenied) ? "cannot change " : "cannot read ";
+}
+
 bool SameFile(HostDosFileSystem& files, const std::string& a, const std::string& b) {
   std::error_code error;
   const std::string dosA = files.ToDosPath(std::filesystem::absolute(a, error).string());

@@ -36,6 +36,11 @@ std::string HostPathProblem(const std::string& hostName);
 // error and the path shows one, else the status's words.
 std::string FileProblem(const FileArgument& file, Status status);
 
+// The start of the message of a failed library change ("cannot write ", ...): a library opened
+// to be changed and refused (read-only, another user's, not a regular file) cannot be changed,
+// which is not a failure to read it.
+std::string LibraryChangeFailure(bool libraryRead, Status status);
+
 // Reads the whole of file; on failure says "cannot read NAME: why" on err and returns false.
 bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        const FileArgument& file, std::vector<uint8_t>& bytes);

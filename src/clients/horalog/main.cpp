@@ -20,7 +20,8 @@ void PrintHelp() {
   std::printf(
       "%s\n"
       "Says the time of day on the speaker: \"Time\", the hour, the minutes, and AM or PM.\n"
-      "The words come from the library Horalog.slb, which must lie beside the program.\n"
+      "The words come from the library Horalog.slb beside the program (or, for an installed\n"
+      "copy, its share folder).\n"
       "\n"
       "Options:\n"
       "%s"

@@ -11,8 +11,11 @@ class HostDosFileSystem;
 // from its build or unpacked folder; otherwise, and always for an installed program (installed:
 // its libraries come from the share folder, not from beside it: even root, who may write bin/,
 // gets no file there), in the user's own config folder, $XDG_CONFIG_HOME/vocamire/
-// (~/.config/vocamire/ when the variable is unset), which is made when missing. Returns the
-// file's DOS path; when the user's folder cannot be had, the file beside the program stands.
+// (~/.config/vocamire/ when the variable is unset; without HOME, the home of the user's
+// password entry), which is made when missing. Returns the file's DOS path. When the user's
+// folder cannot be made, the file beside the program stands for a program run from its own
+// folder; an installed program keeps the path in the user's folder, so that writing it fails
+// rather than putting a file into the installed tree.
 std::string ConfigFileLocation(HostDosFileSystem& files, const std::string& besideProgram,
                                bool installed);
 
