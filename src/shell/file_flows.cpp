@@ -133,14 +133,21 @@ bool AskLibraryName(Shell& shell) {
   }
 }
 
-// How a save ended, told: the rewrite's notices, then saved (ConfirmBeep) or why not. Nothing
-// of a failed save has touched the library beyond its one entry, and the image stays in
-// memory as it was, changed, so every failure returns to the menu: the user can save it
-// elsewhere.
-void ReportSave(Shell& shell, const LibrarySaveResult& result) {
+constexpr std::string_view kLeaveOutQuestion =
+    "What cannot be read would be lost. Build the new library anyway?";
+
+void ShowNotices(Shell& shell, const LibrarySaveResult& result) {
   for (const RewriteNotice notice : result.notices) {
     MessageBox(shell.ui, RewriteNoticeText(notice));
   }
+}
+
+// How a save ended, told: the rewrite's notices (unless they were shown with the question),
+// then saved (ConfirmBeep) or why not. Nothing of a failed save has touched the library beyond
+// its one entry, and the image stays in memory as it was, changed, so every failure returns to
+// the menu: the user can save it elsewhere.
+void ReportSave(Shell& shell, const LibrarySaveResult& result, bool noticesShown) {
+  if (!noticesShown) ShowNotices(shell, result);
   if (!result.saved()) {
     MessageBox(shell.ui, LibrarySaveMessage(result));
     return;
@@ -167,7 +174,16 @@ bool SaveImageToLibrary(Shell& shell) {
       MessageBox(ui, LibrarySaveMessage(tooLong));
       continue;
     }
-    LibrarySave save(ui.library, shell.machine.files(), LibraryPath(shell), state.entryName);
+    // A damaged library is rebuilt as far as it can be read, and the rest would be gone with
+    // the old file: the user is told what was found and decides before it is replaced.
+    bool noticesShown = false;
+    LibrarySaveRules rules;
+    rules.rewrite.acceptLeavingOut = [&](const LibrarySaveResult& found) {
+      ShowNotices(shell, found);
+      noticesShown = true;
+      return AskYesNo(ui, kLeaveOutQuestion) == key_codes::kY;
+    };
+    LibrarySave save(ui.library, shell.machine.files(), LibraryPath(shell), state.entryName, rules);
     Status status = kStatusOk;
     save.OpenTarget(status);
     if (status != kStatusOk) {
@@ -185,7 +201,8 @@ bool SaveImageToLibrary(Shell& shell) {
     }
     save.CompressImage(std::span<const uint8_t>(shell.image.area).first(state.soundLength));
     if (save.WillRewrite()) ui.screens.DrawScreenImage(NoticeImage(), 0, 0);
-    ReportSave(shell, save.Save());
+    const LibrarySaveResult result = save.Save();
+    ReportSave(shell, result, noticesShown);
     return true;
   }
 }
