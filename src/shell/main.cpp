@@ -47,7 +47,8 @@ void PrintHelp() {
       "\n"
       "Ended without File, eXit (Ctrl+C, a closed terminal or window), the workbench\n"
       "keeps a changed sound in the first free RESCUE00.VMR to RESCUE99.VMR of the\n"
-      "sound directory, and says so.\n",
+      "sound directory (or, when it cannot be written there, of the current, the library\n"
+      "or the configuration's directory), and says so.\n",
       kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 

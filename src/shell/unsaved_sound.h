@@ -11,7 +11,9 @@ struct Shell;
 // changed sound image should be saved, and losing a
 // recording is the one thing a user never forgives. So the image goes into a new sound file
 // in the sound directory, the first of RESCUE00.VMR to RESCUE99.VMR that does not exist yet:
-// never over a file of the user's.
+// never over a file of the user's. A sound directory that cannot take it (gone, read-only,
+// full, every name taken) hands on to the current directory, the library directory and the
+// configuration file's, in that order.
 //
 // Returns the line to print once the terminal is the user's again (where the sound was kept,
 // or why it could not be); empty when there was nothing unsaved.

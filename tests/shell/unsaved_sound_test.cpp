@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/test_files.h"
+#include "shell/app_config.h"
 #include "shell/workbench_fixture.h"
 #include "ui/key_codes.h"
 
@@ -115,6 +117,56 @@ TEST_F(UnsavedSoundTest, NothingIsWrittenWhenNothingChangedOrTheUserChoseNotToSa
     Run();
     EXPECT_EQ(files.Get("C:\\RESCUE00.VMR"), nullptr);
     EXPECT_EQ(printed, "");
+  }
+}
+
+// A sound folder that cannot take the file (gone since the configuration named it, or every
+// name taken) hands on to the current folder, then the library folder.
+TEST_F(UnsavedSoundTest, ASoundFolderThatCannotTakeItHandsOnToTheNextFolder) {
+  struct Case {
+    const char* name;
+    bool soundFolderThere;
+    std::vector<const char*> taken;  // folders of the test's drive with all 100 names taken
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"the sound folder gone", false, {}, "C:\\WORK\\RESCUE00.VMR"},
+      {"every name taken", true, {"SOUNDS"}, "C:\\WORK\\RESCUE00.VMR"},
+      {"gone, and the current folder full of them", false, {"WORK"}, "C:\\LIBS\\RESCUE00.VMR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    printed.clear();
+    // WORK, the current folder, stays; only what a case put in it goes.
+    for (const char* folder : {"SOUNDS", "LIBS"}) std::filesystem::remove_all(dir.path() / folder);
+    for (const auto& file : std::filesystem::directory_iterator(dir.path() / "WORK")) {
+      std::filesystem::remove(file.path());
+    }
+    std::filesystem::create_directories(dir.path() / "LIBS");
+    if (c.soundFolderThere) std::filesystem::create_directories(dir.path() / "SOUNDS");
+    for (const char* folder : c.taken) {
+      for (int number = 0; number < 100; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "RESCUE%02d.VMR", number);
+        dir.Write(std::string(folder) + "/" + name, "mine");
+      }
+    }
+    AppConfig config = DefaultConfig("C:\\SOUNDS\\");
+    config.libraryDir = "C:\\LIBS\\";
+    dir.Write("BIN/PARLORA.CFG", FormatConfig(config));
+    PastTheTitle();
+    Record();
+    Interrupt(SIGHUP);
+    Run();
+    EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in " +
+                           std::string(c.kept) + ".\n");
+    std::string host = std::string(c.kept).substr(3);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    EXPECT_GT(testing::ReadFile(dir.path() / host).size(), 500u);
+    for (const char* folder : c.taken) {
+      EXPECT_EQ(testing::ReadFile(dir.path() / folder / "RESCUE99.VMR"), "mine");
+    }
   }
 }
 
