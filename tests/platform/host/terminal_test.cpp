@@ -414,13 +414,18 @@ TEST(TerminalTest, OrderlyInterruptionEndsTheLoopAndExitsWith128PlusTheSignal) {
   }
 }
 
+// In a child that has taken the terminal: READY, then FLAGGED once a signal has set the flag.
+void AwaitTheFlag() {
+  Say("READY\n");
+  while (InterruptFlag::signal() == 0) SleepMs(1);
+  Say("FLAGGED\n");
+}
+
 TEST(TerminalTest, ASecondInterruptionEndsTheProcessAtOnce) {
   PtyChild child([]() -> int {
     InterruptFlag::Enable();
     Terminal terminal;
-    Say("READY\n");
-    while (InterruptFlag::signal() == 0) SleepMs(1);
-    Say("FLAGGED\n");
+    AwaitTheFlag();
     for (;;) pause();  // a program that does not look at the flag
   });
   ASSERT_TRUE(child.started());
@@ -453,9 +458,7 @@ TEST(TerminalTest, AHangupAfterAnInterruptionLetsTheOrderlyEndFinish) {
     PtyChild child([]() -> int {
       InterruptFlag::Enable();
       Terminal terminal;
-      Say("READY\n");
-      while (InterruptFlag::signal() == 0) SleepMs(1);
-      Say("FLAGGED\n");
+      AwaitTheFlag();
       for (int i = 0; i < 50; ++i) SleepMs(10);  // the orderly end takes its time
       Say("FINISHED\n");
       return InterruptFlag::ExitCode(0);
