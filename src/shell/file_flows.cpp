@@ -1,5 +1,6 @@
 #include "shell/file_flows.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -28,6 +29,8 @@ namespace {
 // the name is refused before anything is written, and another one asked for.
 constexpr std::string_view kScreenNameRefused =
     "That name belongs to a screen. Please choose another name.";
+constexpr std::string_view kLibraryWouldBeReplaced =
+    "That file is a library: the sound would replace every entry in it.";
 
 // libraryName and entryName as a flow found them, put back when the user gives up.
 struct KeptNames {
@@ -207,6 +210,16 @@ bool SaveImageToLibrary(Shell& shell) {
   }
 }
 
+// Whether the file at path is a library: a sound file written over it would take the place of
+// every entry it holds.
+bool IsLibraryFile(Shell& shell, const std::string& path) {
+  std::array<uint8_t, library_format::kHeaderBytes> head{};
+  uint16_t length = 0;
+  Status status = kStatusOk;
+  ReadSoundFile(shell.machine.files(), path, length, head, status);
+  return status == kStatusOk && ParseLibraryHeader(std::span(head).first(length)).has_value();
+}
+
 }  // namespace
 
 void RunFileOperation(Shell& shell, int menu, int item) {
@@ -249,6 +262,11 @@ bool FileSave(Shell& shell) {
     SplitPath(text, config.soundDir, state.soundFileName);
     if (state.soundFileName.empty()) continue;
     if (exists == kStatusOk) {
+      // The Library answer on "ChooseMode" leads here too: a library typed as the file name
+      // would be replaced whole by one headerless sound.
+      if (IsLibraryFile(shell, config.soundDir + state.soundFileName)) {
+        MessageBox(ui, kLibraryWouldBeReplaced);
+      }
       const uint8_t answer = AskYesNo(ui, "That file already exists! OK to overwrite?");
       if (answer == key_codes::kEsc) return false;
       if (answer == key_codes::kN) continue;

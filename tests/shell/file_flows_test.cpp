@@ -273,6 +273,36 @@ TEST_F(FileFlowsTest, FileSaveOntoAnExistingFileAsksFirst) {
   }
 }
 
+// A library typed as the sound file's name (the Library answer on "ChooseMode" asks for a file
+// name too) is named for what it is before the question whether to replace it.
+TEST_F(FileFlowsTest, FileSaveOverALibrarySaysSoBeforeItAsks) {
+  for (const uint8_t answer : {kN, kY}) {
+    SCOPED_TRACE(answer == kY ? "Y" : "N");
+    Restart();
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
+    AfterTheTitle();
+    FileSave();
+    Type("C:\\WORK\\WORDS.SLB");
+    Key(kEnter, 13);
+    const size_t warned = Next() - 1;
+    Key(kEnter, 13);
+    const size_t asked = Next() - 1;
+    Key(answer);
+    if (answer == kN) Key(kEsc, 27);
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_NE(
+        Shot(warned).find("That file is a library: the sound would replace every entry in it."),
+        std::string::npos)
+        << Shot(warned);
+    EXPECT_NE(Shot(asked).find("That file already exists! OK to overwrite?"), std::string::npos)
+        << Shot(asked);
+    EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "WORDS.SLB"),
+              AsString(answer == kY ? kHello : WordsLibrary()));
+  }
+}
+
 // The picker hands the extension it listed last back in its default extension: neither the
 // sound specification nor the library extension changes through a picker that was left.
 TEST_F(FileFlowsTest, APickerLeftWithEscKeepsTheSpecificationAndTheExtension) {
