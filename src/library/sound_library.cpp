@@ -84,7 +84,10 @@ void SoundLibrary::Open(std::string_view path, DosOpenMode mode, Status& status)
     size_t written = 0;
     error = files_.Write(handle, header, written);
     if (error != dos_error::kNone || written != header.size()) {
+      // The file made here goes again: left with part of a header, it would be refused as no
+      // library by every later save to that name.
       files_.Close(handle);
+      files_.Delete(path_);
       status = error != dos_error::kNone ? StatusFromDosError(error) : library_status::kHeaderShort;
       return;
     }

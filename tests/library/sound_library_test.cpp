@@ -388,6 +388,7 @@ TEST(SoundLibraryFaultTest, DeviceErrorsAndShortWritesFailTheCall) {
   EXPECT_EQ(status, library_status::kHeaderShort);
   EXPECT_FALSE(library.IsOpen());
   EXPECT_EQ(files.openHandles(), 0u);
+  EXPECT_EQ(files.Get("C:\\NEW.SLB"), nullptr);  // no cut header left to refuse the next save
 
   files.diskRoomBytes = SIZE_MAX;
   files.findError = dos_error::kPathNotFound;
