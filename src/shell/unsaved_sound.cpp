@@ -7,6 +7,7 @@
 #include "library/sound_library.h"
 #include "library/status_words.h"
 #include "platform/dos_case.h"
+#include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "platform/path_split.h"
 #include "shell/shell.h"
@@ -31,18 +32,30 @@ Attempt KeepIn(Shell& shell, const std::string& folder) {
     char name[16];
     std::snprintf(name, sizeof name, "RESCUE%02d.VMR", number);
     const std::string path = folder + name;
-    Status exists = kStatusOk;
-    FileExists(shell.machine.files(), path, exists);
-    if (exists == kStatusOk) continue;
+    // The name is claimed first, in one step: another workbench ended at the same moment (a
+    // shutdown ends them all) takes the next free one instead of writing over this sound.
+    DosFileSystem& files = shell.machine.files();
+    DosHandle claim = kNoFile;
+    const int error = files.CreateNew(path, claim);
+    if (error == dos_error::kFileExists) continue;
+    if (error != dos_error::kNone) {
+      attempt.failure = StatusFromDosError(error);
+      return attempt;
+    }
+    files.Close(claim);
+    // Then written the safe way over the empty claim, which a sound not kept whole gives back.
     uint16_t written = state.soundLength;
     Status status = kStatusOk;
-    SaveSoundFile(shell.machine.files(), path, written, shell.image.area, status);
+    SaveSoundFile(files, path, written, shell.image.area, status);
+    if (status == kStatusOk && written == state.soundLength) {
+      attempt.path = path;
+      return attempt;
+    }
+    files.Delete(path);
     if (status != kStatusOk) {
       attempt.failure = status;
-    } else if (written != state.soundLength) {
-      attempt.diskFull = true;
     } else {
-      attempt.path = path;
+      attempt.diskFull = true;
     }
     return attempt;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/failing_file_system.h"
 #include "fakes/test_files.h"
 #include "shell/app_config.h"
 #include "shell/workbench_fixture.h"
@@ -168,6 +169,36 @@ TEST_F(UnsavedSoundTest, ASoundFolderThatCannotTakeItHandsOnToTheNextFolder) {
       EXPECT_EQ(testing::ReadFile(dir.path() / folder / "RESCUE99.VMR"), "mine");
     }
   }
+}
+
+// Another workbench ended at the same moment (a shutdown ends them all) takes RESCUE00.VMR
+// just as this one finds it free: this sound goes to the next name, and theirs stays.
+TEST_F(UnsavedSoundTest, TwoWorkbenchesEndedAtOnceNeverKeepTheirSoundsInOneFile) {
+  testing::MemoryFileSystem memory;
+  const std::string built = testing::ReadFile(std::string(VOCAMIRE_BIN_DIR) + "/PARLORA.SLB");
+  memory.Put("C:\\BIN\\PARLORA.SLB", Bytes(built.begin(), built.end()));
+  auto racing = std::make_unique<testing::FailingFileSystem>(memory);
+  const Bytes theirs = {7, 7, 7};
+  bool taken = false;
+  // Right before the first step that makes a file: whatever looked for a free name has looked.
+  racing->beforeCall = [&](std::string_view call) {
+    if (!taken && (call == "CreateNew" || call == "StartReplacement" || call == "Create")) {
+      memory.Put("C:\\RESCUE00.VMR", theirs);
+      taken = true;
+    }
+  };
+  HeadlessMachine::Options options;
+  options.files = std::move(racing);
+  machine = std::make_unique<HeadlessMachine>(std::move(options));
+  machine->keys().Add(600'000 * kMs, InputEvent::Interrupt(15));
+  PastTheTitle();
+  Record();
+  Interrupt(SIGTERM);
+  Run();
+  EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in C:\\RESCUE01.VMR.\n");
+  EXPECT_EQ(*memory.Get("C:\\RESCUE00.VMR"), theirs);
+  ASSERT_NE(memory.Get("C:\\RESCUE01.VMR"), nullptr);
+  EXPECT_GT(memory.Get("C:\\RESCUE01.VMR")->size(), 500u);
 }
 
 TEST_F(UnsavedSoundTest, AKeepingThatFailsSaysWhy) {
