@@ -779,6 +779,27 @@ TEST_F(FileFlowsTest, ASaveThatIsNotMadeTellsWhy) {
   }
 }
 
+// A library whose name starts with a dot is a hidden file on the host: Library Save adds to it
+// like any other, never making an empty library in its place.
+TEST_F(FileFlowsTest, LibrarySaveIntoAHiddenLibraryKeepsItsEntries) {
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/.WORDS.SLB", AsString(WordsLibrary()));
+  AfterTheTitle();
+  LibrarySave();
+  Type("C:\\WORK\\.WORDS.SLB");
+  Key(kEnter, 13);
+  Type("NEW");
+  Key(kEnter, 13);
+  FileExit();
+  EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+  EXPECT_FALSE(Shown("Library does not exist!"));
+  const Bytes now = BytesOf(testing::ReadFile(dir.path() / "WORK" / ".WORDS.SLB"));
+  std::vector<std::string> names;
+  for (const LibraryEntry& entry : WalkLibrary(now).entries) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"WIND", "RAIN", "SUN", "TITLE", "NEW"}));
+  EXPECT_EQ(ConfirmBeeps(), 2);
+}
+
 // A rewrite of a damaged library would go without whatever lies behind the damage: the user
 // hears what was found and is asked before the old library is replaced; a library cut short
 // is not rebuilt at all (read as it stands it would name no entry).
