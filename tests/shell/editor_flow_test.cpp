@@ -93,16 +93,21 @@ bool Shows(const std::string& screen, std::string_view text) {
   return screen.find(text) != std::string::npos;
 }
 
+// Edit, Manual, then by the keyboard cursor mode with columns 2 and 3 spanned.
+void SpanColumnsTwoAndThree(WorkbenchWithSound& w) {
+  w.Menu(0x12, 0x32);  // Edit, Manual
+  w.Key(key_codes::kEnter, 13);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kEnter, 13);
+  w.Key(key_codes::kRight);
+}
+
 TEST(EditorFlowTest, EditManualSelectsCutsPastesAndUndoesThenTheImageIsPlayedAndOffered) {
   const Bytes sound = Counting(4000);  // columns of 64 bytes at the default zoom
   WorkbenchWithSound w(sound);
-  w.Menu(0x12, 0x32);  // Edit, Manual
   // The keyboard: columns 2 and 3 cut (Shift+Del), the message dismissed.
-  w.Key(key_codes::kEnter, 13);
-  w.Key(key_codes::kRight);
-  w.Key(key_codes::kRight);
-  w.Key(key_codes::kEnter, 13);
-  w.Key(key_codes::kRight);
+  SpanColumnsTwoAndThree(w);
   w.Key(key_codes::kDelete, 0, kLeftShiftHeld);
   w.Capture();
   w.Key(0x39, ' ');
@@ -149,13 +154,8 @@ TEST(EditorFlowTest, EditManualSelectsCutsPastesAndUndoesThenTheImageIsPlayedAnd
 TEST(EditorFlowTest, AnEditEndedByAnInterruptionInCursorModeIsKept) {
   const Bytes sound = Counting(4000);  // columns of 64 bytes at the default zoom
   WorkbenchWithSound w(sound);
-  w.Menu(0x12, 0x32);  // Edit, Manual
-  w.Key(key_codes::kEnter, 13);
-  w.Key(key_codes::kRight);
-  w.Key(key_codes::kRight);
-  w.Key(key_codes::kEnter, 13);
-  w.Key(key_codes::kRight);
-  w.Key(0x20, 'd');  // columns 2 and 3 deleted, still in cursor mode
+  SpanColumnsTwoAndThree(w);
+  w.Key(0x20, 'd');  // deleted, still in cursor mode
   w.at += kStepMs;
   w.machine.keys().Add(w.at * kMs, InputEvent::Interrupt(SIGHUP));
   w.Run();
