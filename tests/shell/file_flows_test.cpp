@@ -38,6 +38,12 @@ const Bytes kSun = testing::Sound(10, 2);
 const Bytes kWind = testing::Sound(400, 3);
 
 std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+// The names of a library's entries, in its index's order.
+std::vector<std::string> EntryNames(const Bytes& library) {
+  std::vector<std::string> names;
+  for (const LibraryEntry& entry : WalkLibrary(library).entries) names.push_back(entry.name);
+  return names;
+}
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // WIND, RAIN and SUN (sounds) and TITLE (a screen).
@@ -794,9 +800,7 @@ TEST_F(FileFlowsTest, LibrarySaveIntoAHiddenLibraryKeepsItsEntries) {
   EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
   EXPECT_FALSE(Shown("Library does not exist!"));
   const Bytes now = BytesOf(testing::ReadFile(dir.path() / "WORK" / ".WORDS.SLB"));
-  std::vector<std::string> names;
-  for (const LibraryEntry& entry : WalkLibrary(now).entries) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"WIND", "RAIN", "SUN", "TITLE", "NEW"}));
+  EXPECT_EQ(EntryNames(now), (std::vector<std::string>{"WIND", "RAIN", "SUN", "TITLE", "NEW"}));
   EXPECT_EQ(ConfirmBeeps(), 2);
 }
 
@@ -854,9 +858,7 @@ TEST_F(FileFlowsTest, ASaveIntoADamagedLibraryAsksBeforeItLeavesAnythingOut) {
       EXPECT_EQ(ConfirmBeeps(), 1);  // the load only
       continue;
     }
-    std::vector<std::string> names;
-    for (const LibraryEntry& entry : WalkLibrary(now).entries) names.push_back(entry.name);
-    EXPECT_EQ(names, c.kept);
+    EXPECT_EQ(EntryNames(now), c.kept);
     EXPECT_EQ(ConfirmBeeps(), 2);
   }
 }
