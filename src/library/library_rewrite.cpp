@@ -171,6 +171,9 @@ RebuiltLibrary RebuildLibrary(std::span<const uint8_t> oldBytes, const LibraryCh
     return Failed(LibrarySaveOutcome::kNotALibrary, library_status::kNotOpen, std::move(result));
   }
 
+  // An index that starts past the end of the file was cut off with the end of the data portion:
+  // read as it stands, it would name no entry, and the rebuild would drop every one of them.
+  if (*indexOffset > old.size()) return ReadPastTheEnd(std::move(result));
   std::vector<std::string> names;
   if (*indexOffset != 0 && !ReadIndex(old, *indexOffset, names, result)) {
     return ReadPastTheEnd(std::move(result));
@@ -221,6 +224,7 @@ RebuiltLibrary RebuildLibrary(std::span<const uint8_t> oldBytes, const LibraryCh
     at += 4 + uint64_t{head.length};
   }
 
+  result.entriesLeftOut = names.size() - reached;
   if (targetAt < names.size() && targetAt >= reached) {
     return Failed(LibrarySaveOutcome::kEntryNotReached, library_status::kDataError,
                   std::move(result));
@@ -253,6 +257,12 @@ LibrarySaveResult RewriteLibrary(DosFileSystem& files, std::string_view path,
   if (status != kStatusOk) return Failed(LibrarySaveOutcome::kReadingLibrary, status).result;
   RebuiltLibrary rebuilt = RebuildLibrary(old, change, rules);
   if (rebuilt.result.outcome != LibrarySaveOutcome::kRewritten) return rebuilt.result;
+  if (rules.acceptLeavingOut && rebuilt.result.leavesSomethingOut() &&
+      !rules.acceptLeavingOut(rebuilt.result)) {
+    rebuilt.result.outcome = LibrarySaveOutcome::kLeftAsItWas;
+    rebuilt.result.status = library_status::kDamaged;
+    return rebuilt.result;
+  }
   rewrite.Replace(rebuilt.bytes, status);
   if (status == StatusFromDosError(dos_error::kDiskFull)) {
     return Failed(LibrarySaveOutcome::kDiskFull, status, std::move(rebuilt.result)).result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ namespace vocamire {
 // names after them with the wrong records), nor index entries whose records the walk did not
 // reach.
 //
+// A library cut short is refused as a read past its end: a record, a stream or an index entry
+// that runs past the end of the file, and an index offset beyond it (the data portion cut,
+// the index gone with it).
+//
 // The new library goes through LockedRewrite: read under the library's lock, replaced whole
 // by the ".$$$"-then-rename replacement. A failure at any point leaves the old library as it
 // was; nothing of the attempt stays on the disk.
@@ -48,6 +53,7 @@ enum class LibrarySaveOutcome {
   kNotFound,         // a removal of a name the library does not hold
   kBadName,          // refused: a new name that is not 1 to 40 bytes, or holds a control byte
   kDamaged,          // refused under LibraryRewriteRules::refuseDamaged
+  kLeftAsItWas,      // not saved: the user would not have what cannot be read left out
 };
 
 // Shown, in this order, before the outcome's own message: the rewrite went on after each.
@@ -62,7 +68,14 @@ struct LibrarySaveResult {
   // for kReadingLibrary and kWritingLibrary.
   int number = 0;
   std::vector<RewriteNotice> notices;
+  // Index entries read whose records the walk did not reach: the new library goes without
+  // them (a damaged record on the way, or an index longer than the data portion).
+  size_t entriesLeftOut = 0;
   LibraryFault fault;  // for kDamaged and kNotALibrary: the first problem found
+
+  // Whether the new library may lack something the old one holds: damage was found on the way
+  // (whatever lay behind it is not copied), or entries were left out.
+  bool leavesSomethingOut() const { return !notices.empty() || entriesLeftOut > 0; }
 
   bool saved() const {
     return outcome == LibrarySaveOutcome::kSavedInPlace ||
@@ -80,6 +93,10 @@ struct LibraryRewriteRules {
   // Refuse a library CheckLibrary finds any problem in (kDamaged, nothing written) instead of
   // rebuilding it as far as it can be read: the tool, which never drops what it cannot read.
   bool refuseDamaged = false;
+  // Asked, under the library's lock and before anything is replaced, when the rebuilt library
+  // leaves something out (LibrarySaveResult::leavesSomethingOut): false keeps the old library
+  // as it is (kLeftAsItWas). Unset: the rebuild as far as it could read is written.
+  std::function<bool(const LibrarySaveResult&)> acceptLeavingOut = nullptr;
 };
 
 // One change: the first entry named target (any case) gets headAndStream as its sound (the
@@ -98,9 +115,10 @@ struct RebuiltLibrary {
 RebuiltLibrary RebuildLibrary(std::span<const uint8_t> old, const LibraryChange& change,
                               const LibraryRewriteRules& rules);
 
-// RebuildLibrary over the library at path (a DOS path), read and replaced under its lock. A
-// read that fails is kReadingLibrary, a replacement that fails kWritingLibrary, one that runs
-// out of room kDiskFull; the library is then as it was.
+// RebuildLibrary over the library at path (a DOS path), read and replaced under its lock (with
+// rules.acceptLeavingOut asked in between). A read that fails is kReadingLibrary, a
+// replacement that fails kWritingLibrary, one that runs out of room kDiskFull; the library is
+// then as it was.
 LibrarySaveResult RewriteLibrary(DosFileSystem& files, std::string_view path,
                                  const LibraryChange& change, const LibraryRewriteRules& rules);
 

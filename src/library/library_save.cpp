@@ -140,6 +140,8 @@ std::string LibrarySaveMessage(const LibrarySaveResult& result) {
       return "Entry names are 1 to 40 printable characters.";
     case LibrarySaveOutcome::kDamaged:
       return "The library is damaged.";
+    case LibrarySaveOutcome::kLeftAsItWas:
+      return "Not saved: the library is left as it was.";
   }
   return {};
 }

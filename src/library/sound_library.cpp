@@ -68,14 +68,19 @@ void SoundLibrary::Open(std::string_view path, DosOpenMode mode, Status& status)
 
   DosFindState search;
   DosFindData found;
-  int error = files_.FindFirst(path_, 0, search, found);
+  // Hidden and system files too: on the host a hidden file is one whose name starts with a
+  // dot, and a library of such a name is a library all the same.
+  int error = files_.FindFirst(path_, dos_attr::kHidden | dos_attr::kSystem, search, found);
   if (error == dos_error::kFileNotFound || error == dos_error::kNoMoreFiles) {
     if (!allowCreate_ || mode == DosOpenMode::kRead) {
       status = library_status::kNotOpen;
       return;
     }
+    // Made only where nothing is: a file the search did not see, or one another program has
+    // just made, is opened as it is below, never emptied.
     DosHandle handle = kNoFile;
-    error = files_.Create(path_, handle);
+    error = files_.CreateNew(path_, handle);
+    if (error == dos_error::kFileExists) return OpenExisting(mode, status);
     if (error != dos_error::kNone) {
       status = StatusFromDosError(error);
       return;
@@ -84,7 +89,10 @@ void SoundLibrary::Open(std::string_view path, DosOpenMode mode, Status& status)
     size_t written = 0;
     error = files_.Write(handle, header, written);
     if (error != dos_error::kNone || written != header.size()) {
+      // The file made here goes again: left with part of a header, it would be refused as no
+      // library by every later save to that name.
       files_.Close(handle);
+      files_.Delete(path_);
       status = error != dos_error::kNone ? StatusFromDosError(error) : library_status::kHeaderShort;
       return;
     }
@@ -97,7 +105,11 @@ void SoundLibrary::Open(std::string_view path, DosOpenMode mode, Status& status)
     status = StatusFromDosError(error);
     return;
   }
-  error = files_.Open(path_, mode, file_);
+  OpenExisting(mode, status);
+}
+
+void SoundLibrary::OpenExisting(DosOpenMode mode, Status& status) {
+  const int error = files_.Open(path_, mode, file_);
   if (error != dos_error::kNone) {
     Forget();
     status = StatusFromDosError(error);

@@ -89,6 +89,8 @@ class SoundLibrary {
  private:
   bool AskLibraryChanged() const { return askLibraryChanged_ && askLibraryChanged_(); }
   void Open(std::string_view path, DosOpenMode mode, Status& status);
+  // The file at path_, which is there: opened in mode and its header read.
+  void OpenExisting(DosOpenMode mode, Status& status);
   void ReopenLibrary(Status& status);
   Status WalkIndex(const std::string& upperName, uint32_t& recordOffset);
   // Fills the buffer so that `need` unread bytes follow readAt_, as far as the file allows.

@@ -25,6 +25,7 @@ constexpr int kLockViolation = 33;  // another writer held the file's lock for t
 constexpr int kDiskFull = 39;       // a write that ran out of room, where one is reported
 // A file with more than one name (hard links): replacing it would split them.
 constexpr int kNotSupported = 50;
+constexpr int kFileExists = 80;  // a new file's name is taken
 constexpr int kFailedAfterDeviceError = 83;
 }  // namespace dos_error
 
@@ -64,6 +65,10 @@ class DosFileSystem {
   // Creates an ordinary file, or empties an existing one; the handle is open for writing and
   // reading.
   virtual int Create(std::string_view path, DosHandle& handle) = 0;
+  // Creates an ordinary file only where nothing of that name is, in one step, as DOS's "create
+  // new file" does: a name taken (by a file, a folder, anything) is kFileExists and stays as
+  // it is, even when another program takes it at the same moment.
+  virtual int CreateNew(std::string_view path, DosHandle& handle) = 0;
   virtual int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) = 0;
   // A short count is not an error: the end of the file (read) or a full disk (write).
   virtual int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) = 0;

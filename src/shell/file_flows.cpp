@@ -1,5 +1,6 @@
 #include "shell/file_flows.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -28,6 +29,8 @@ namespace {
 // the name is refused before anything is written, and another one asked for.
 constexpr std::string_view kScreenNameRefused =
     "That name belongs to a screen. Please choose another name.";
+constexpr std::string_view kLibraryWouldBeReplaced =
+    "That file is a library: the sound would replace every entry in it.";
 
 // libraryName and entryName as a flow found them, put back when the user gives up.
 struct KeptNames {
@@ -133,14 +136,21 @@ bool AskLibraryName(Shell& shell) {
   }
 }
 
-// How a save ended, told: the rewrite's notices, then saved (ConfirmBeep) or why not. Nothing
-// of a failed save has touched the library beyond its one entry, and the image stays in
-// memory as it was, changed, so every failure returns to the menu: the user can save it
-// elsewhere.
-void ReportSave(Shell& shell, const LibrarySaveResult& result) {
+constexpr std::string_view kLeaveOutQuestion =
+    "What cannot be read would be lost. Build the new library anyway?";
+
+void ShowNotices(Shell& shell, const LibrarySaveResult& result) {
   for (const RewriteNotice notice : result.notices) {
     MessageBox(shell.ui, RewriteNoticeText(notice));
   }
+}
+
+// How a save ended, told: the rewrite's notices (unless they were shown with the question),
+// then saved (ConfirmBeep) or why not. Nothing of a failed save has touched the library beyond
+// its one entry, and the image stays in memory as it was, changed, so every failure returns to
+// the menu: the user can save it elsewhere.
+void ReportSave(Shell& shell, const LibrarySaveResult& result, bool noticesShown) {
+  if (!noticesShown) ShowNotices(shell, result);
   if (!result.saved()) {
     MessageBox(shell.ui, LibrarySaveMessage(result));
     return;
@@ -167,7 +177,16 @@ bool SaveImageToLibrary(Shell& shell) {
       MessageBox(ui, LibrarySaveMessage(tooLong));
       continue;
     }
-    LibrarySave save(ui.library, shell.machine.files(), LibraryPath(shell), state.entryName);
+    // A damaged library is rebuilt as far as it can be read, and the rest would be gone with
+    // the old file: the user is told what was found and decides before it is replaced.
+    bool noticesShown = false;
+    LibrarySaveRules rules;
+    rules.rewrite.acceptLeavingOut = [&](const LibrarySaveResult& found) {
+      ShowNotices(shell, found);
+      noticesShown = true;
+      return AskYesNo(ui, kLeaveOutQuestion) == key_codes::kY;
+    };
+    LibrarySave save(ui.library, shell.machine.files(), LibraryPath(shell), state.entryName, rules);
     Status status = kStatusOk;
     save.OpenTarget(status);
     if (status != kStatusOk) {
@@ -185,9 +204,20 @@ bool SaveImageToLibrary(Shell& shell) {
     }
     save.CompressImage(std::span<const uint8_t>(shell.image.area).first(state.soundLength));
     if (save.WillRewrite()) ui.screens.DrawScreenImage(NoticeImage(), 0, 0);
-    ReportSave(shell, save.Save());
+    const LibrarySaveResult result = save.Save();
+    ReportSave(shell, result, noticesShown);
     return true;
   }
+}
+
+// Whether the file at path is a library: a sound file written over it would take the place of
+// every entry it holds.
+bool IsLibraryFile(Shell& shell, const std::string& path) {
+  std::array<uint8_t, library_format::kHeaderBytes> head{};
+  uint16_t length = 0;
+  Status status = kStatusOk;
+  ReadSoundFile(shell.machine.files(), path, length, head, status);
+  return status == kStatusOk && ParseLibraryHeader(std::span(head).first(length)).has_value();
 }
 
 }  // namespace
@@ -232,6 +262,11 @@ bool FileSave(Shell& shell) {
     SplitPath(text, config.soundDir, state.soundFileName);
     if (state.soundFileName.empty()) continue;
     if (exists == kStatusOk) {
+      // The Library answer on "ChooseMode" leads here too: a library typed as the file name
+      // would be replaced whole by one headerless sound.
+      if (IsLibraryFile(shell, config.soundDir + state.soundFileName)) {
+        MessageBox(ui, kLibraryWouldBeReplaced);
+      }
       const uint8_t answer = AskYesNo(ui, "That file already exists! OK to overwrite?");
       if (answer == key_codes::kEsc) return false;
       if (answer == key_codes::kN) continue;

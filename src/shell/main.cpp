@@ -47,7 +47,9 @@ void PrintHelp() {
       "\n"
       "Ended without File, eXit (Ctrl+C, a closed terminal or window), the workbench\n"
       "keeps a changed sound in the first free RESCUE00.VMR to RESCUE99.VMR of the\n"
-      "sound directory, says so, and tells of it at each start while it is there.\n"
+      "sound directory (or, when it cannot be written there, of the current, the library\n"
+      "or the configuration's directory), says so, and tells of it at each start while it\n"
+      "is there.\n"
       "\n"
       "The settings (Configure, Save Config) are kept in PARLORA.CFG beside the program;\n"
       "an installed copy keeps them in $XDG_CONFIG_HOME/vocamire/ (~/.config/vocamire/).\n",

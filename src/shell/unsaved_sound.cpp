@@ -1,61 +1,129 @@
 #include "shell/unsaved_sound.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "library/sound_library.h"
 #include "library/status_words.h"
+#include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "platform/path_split.h"
 #include "shell/shell.h"
 #include "sound/sound_image.h"
 
 namespace vocamire {
 
-std::string KeepUnsavedSound(Shell& shell) {
+namespace {
+
+// How keeping the image in one folder went.
+struct Attempt {
+  std::string path;            // the file written, when it was
+  Status failure = kStatusOk;  // the write's status, when it failed
+  bool diskFull = false;
+  bool allTaken = false;
+};
+
+Attempt KeepIn(Shell& shell, const std::string& folder) {
   const ShellState& state = shell.state;
-  if (!state.soundChanged || state.soundLength == 0) return {};
-  Status failure = kStatusOk;
+  Attempt attempt;
   for (int number = 0; number < 100; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "RESCUE%02d.VMR", number);
-    const std::string path = shell.config.soundDir + name;
-    Status exists = kStatusOk;
-    FileExists(shell.machine.files(), path, exists);
-    if (exists == kStatusOk) continue;
+    const std::string path = folder + name;
+    // The name is claimed first, in one step: another workbench ended at the same moment (a
+    // shutdown ends them all) takes the next free one instead of writing over this sound.
+    DosFileSystem& files = shell.machine.files();
+    DosHandle claim = kNoFile;
+    const int error = files.CreateNew(path, claim);
+    if (error == dos_error::kFileExists) continue;
+    if (error != dos_error::kNone) {
+      attempt.failure = StatusFromDosError(error);
+      return attempt;
+    }
+    files.Close(claim);
+    // Then written the safe way over the empty claim, which a sound not kept whole gives back.
     uint16_t written = state.soundLength;
     Status status = kStatusOk;
-    SaveSoundFile(shell.machine.files(), path, written, shell.image.area, status);
+    SaveSoundFile(files, path, written, shell.image.area, status);
+    if (status == kStatusOk && written == state.soundLength) {
+      attempt.path = path;
+      return attempt;
+    }
+    files.Delete(path);
     if (status != kStatusOk) {
-      failure = status;
-      break;
+      attempt.failure = status;
+    } else {
+      attempt.diskFull = true;
     }
-    if (written != state.soundLength) {
-      return "The changed sound image was not saved, and the disk is too full to keep it.\n";
-    }
-    return "The changed sound image was not saved: it is kept in " + path + ".\n";
+    return attempt;
   }
-  if (failure == kStatusOk) {
+  attempt.allTaken = true;
+  return attempt;
+}
+
+// The sound folder first, where the user looks for sounds; when it cannot take the file (gone
+// since the configuration named it, read-only, full), the other folders the workbench knows
+// of: the current one, the library folder, the configuration's.
+std::vector<std::string> RescueFolders(const Shell& shell) {
+  std::string configFolder, configName;
+  SplitPath(shell.configPath, configFolder, configName);
+  std::vector<std::string> folders;
+  for (const std::string& folder :
+       {shell.config.soundDir, shell.state.currentDirPath, shell.config.libraryDir, configFolder}) {
+    const bool seen = std::any_of(folders.begin(), folders.end(), [&](const std::string& known) {
+      return DosUpper(known) == DosUpper(folder);
+    });
+    if (!seen && (folders.empty() || !folder.empty())) folders.push_back(folder);
+  }
+  return folders;
+}
+
+}  // namespace
+
+std::string KeepUnsavedSound(Shell& shell) {
+  const ShellState& state = shell.state;
+  if (!state.soundChanged || state.soundLength == 0) return {};
+  std::vector<Attempt> attempts;
+  for (const std::string& folder : RescueFolders(shell)) {
+    attempts.push_back(KeepIn(shell, folder));
+    if (!attempts.back().path.empty()) {
+      return "The changed sound image was not saved: it is kept in " + attempts.back().path + ".\n";
+    }
+  }
+  // Why not, as the sound folder told it.
+  const Attempt& first = attempts.front();
+  if (first.diskFull) {
+    return "The changed sound image was not saved, and the disk is too full to keep it.\n";
+  }
+  if (first.allTaken) {
     return "The changed sound image was not saved, and RESCUE00.VMR to RESCUE99.VMR are all "
            "taken.\n";
   }
   return "The changed sound image was not saved, and could not be kept: error" +
-         MessageNumber(failure) + ".\n";
+         MessageNumber(first.failure) + ".\n";
 }
 
 std::string KeptSoundsNotice(Shell& shell) {
   DosFileSystem& files = shell.machine.files();
-  DosFindState search;
-  DosFindData found;
   std::string first;
   int count = 0;
-  for (int error = files.FindFirst(shell.config.soundDir + "RESCUE??.VMR", 0, search, found);
-       error == dos_error::kNone; error = files.FindNext(search, found)) {
-    if (count++ == 0 || found.name < first) first = found.name;
+  for (const std::string& folder : RescueFolders(shell)) {
+    DosFindState search;
+    DosFindData found;
+    std::string firstHere;
+    for (int error = files.FindFirst(folder + "RESCUE??.VMR", 0, search, found);
+         error == dos_error::kNone; error = files.FindNext(search, found)) {
+      if (firstHere.empty() || found.name < firstHere) firstHere = found.name;
+      ++count;
+    }
+    if (first.empty() && !firstHere.empty()) first = folder + firstHere;
   }
   if (count == 0) return {};
-  const std::string path = shell.config.soundDir + first;
-  if (count == 1) return "A sound that was not saved is kept in " + path + "; File, Load opens it.";
-  return "Sounds that were not saved are kept in " + path + " and " + std::to_string(count - 1) +
+  if (count == 1)
+    return "A sound that was not saved is kept in " + first + "; File, Load opens it.";
+  return "Sounds that were not saved are kept in " + first + " and " + std::to_string(count - 1) +
          " more; File, Load opens them.";
 }
 

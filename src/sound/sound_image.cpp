@@ -1,6 +1,7 @@
 #include "sound/sound_image.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/dos_file_system.h"
 
@@ -15,14 +16,24 @@ void LoadWithMode(DosFileSystem& files, std::string_view name, DosOpenMode mode,
     status = StatusFromDosError(error);
     return;
   }
+  // Read aside first: a load that fails leaves the image as it was, not half of another one.
   size_t bytesRead = 0;
-  std::span<uint8_t> window = area.first(std::min<size_t>(area.size(), sample_clock::kMaxLength));
-  error = files.Read(handle, window, bytesRead);
+  std::vector<uint8_t> loaded(std::min<size_t>(area.size(), sample_clock::kMaxLength));
+  // Until the window is full or a read gives nothing: a read that stops short has met the end
+  // of the file, or a failure part way that the file layer reports at the next read, and a
+  // sound cut short there is a failed load, not a sound.
+  while (bytesRead < loaded.size()) {
+    size_t count = 0;
+    error = files.Read(handle, std::span(loaded).subspan(bytesRead), count);
+    if (error != dos_error::kNone || count == 0) break;
+    bytesRead += count;
+  }
   files.Close(handle);  // a failing close is ignored
   if (error != dos_error::kNone) {
     status = StatusFromDosError(error);
     return;
   }
+  std::copy_n(loaded.begin(), bytesRead, area.begin());
   length = static_cast<uint16_t>(bytesRead);
   status = kStatusOk;
 }

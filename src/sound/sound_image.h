@@ -22,7 +22,8 @@ struct SoundImage {
 };
 
 // Reads at most 65535 bytes (and no more than the area holds) from the start of the named
-// file. On failure status is 256 + the DOS error and length is left as it was.
+// file. On failure status is 256 + the DOS error, and length and the area are left as they were
+// (also when the read fails part way: what was read before the failure is no sound).
 void LoadSoundFile(DosFileSystem& files, std::string_view name, uint16_t& length,
                    std::span<uint8_t> area, Status& status);
 

@@ -29,6 +29,9 @@ class FailingFileSystem final : public DosFileSystem {
   int Create(std::string_view path, DosHandle& handle) override {
     return Fail("Create") ? failError : inner_.Create(path, handle);
   }
+  int CreateNew(std::string_view path, DosHandle& handle) override {
+    return Fail("CreateNew") ? failError : inner_.CreateNew(path, handle);
+  }
   int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) override {
     return Fail("Open") ? failError : inner_.Open(path, mode, handle);
   }

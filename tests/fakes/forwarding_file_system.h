@@ -20,6 +20,9 @@ class ForwardingFileSystem : public DosFileSystem {
   int Create(std::string_view path, DosHandle& handle) override {
     return inner_->Create(path, handle);
   }
+  int CreateNew(std::string_view path, DosHandle& handle) override {
+    return inner_->CreateNew(path, handle);
+  }
   int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) override {
     return inner_->Open(path, mode, handle);
   }

@@ -58,6 +58,10 @@ class MemoryFileSystem final : public DosFileSystem {
     files_[Key(path)].clear();
     return NewHandle(Key(path), DosOpenMode::kReadWrite, handle);
   }
+  int CreateNew(std::string_view path, DosHandle& handle) override {
+    if (files_.count(Key(path)) != 0) return dos_error::kFileExists;
+    return Create(path, handle);
+  }
   int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) override {
     if (openError != 0) return openError;
     if (files_.count(Key(path)) == 0) return dos_error::kFileNotFound;

@@ -166,6 +166,7 @@ TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
   testing::PutLe32(streamPastTheEnd, 22 + 7 + 1, 65000);  // HELLO's stored size, and N
   Bytes strayByte = testing::Cat(whole, {0xBB});
   const Bytes cutHeader(whole.begin(), whole.begin() + 20);
+  const Bytes cutData(whole.begin(), whole.begin() + 22 + kHello.size() + 10);  // in WORLD
 
   using enum LibrarySaveOutcome;
   using Notices = std::vector<RewriteNotice>;
@@ -227,6 +228,9 @@ TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
       {"header cut short", cutHeader, "X", kReadingLibrary, 62, {}, {}},
       {"stray byte after the index", strayByte, "X", kReadingLibrary, 62, {}, {}},
       {"stream past the end", streamPastTheEnd, "X", kReadingLibrary, 62, {}, {}},
+      // The index went with the cut: read from where it was, it would name nothing.
+      {"cut in the data portion", cutData, "X", kReadingLibrary, 62, {}, {}},
+      {"cut in the data portion, save the first", cutData, "HELLO", kReadingLibrary, 62, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,6 +240,34 @@ TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
     EXPECT_EQ(rebuilt.result.notices, c.notices);
     EXPECT_EQ(rebuilt.bytes, c.outcome == kRewritten ? testing::LibraryOf(c.expected) : Bytes{});
     EXPECT_EQ(rebuilt.result.saved(), c.outcome == kRewritten);
+  }
+}
+
+// What the new library goes without is counted: the index entries whose records the walk did
+// not reach.
+TEST(RebuildLibraryTest, CountsTheEntriesItLeavesOut) {
+  const Bytes whole = testing::ThreeEntryLibrary();
+  Bytes badRecord = whole;
+  badRecord[22 + kHello.size() + 4] = 0x00;  // WORLD's record mark
+  // An index longer than the data portion: a fourth entry naming HELLO's record again.
+  Bytes longIndex = testing::Cat(whole, {0xBB, 0x55, 4, 'E', 'C', 'H', 'O', 22, 0, 0, 0});
+  struct Case {
+    std::string what;
+    Bytes old;
+    size_t leftOut;
+    bool leavesSomethingOut;
+  };
+  const Case cases[] = {
+      {"a whole library", whole, 0, false},
+      {"a record mark lost", badRecord, 2, true},
+      {"more index entries than records", longIndex, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RebuiltLibrary rebuilt = Save(c.old, "NEW", Sound(20, 1));
+    EXPECT_EQ(rebuilt.result.outcome, LibrarySaveOutcome::kRewritten);
+    EXPECT_EQ(rebuilt.result.entriesLeftOut, c.leftOut);
+    EXPECT_EQ(rebuilt.result.leavesSomethingOut(), c.leavesSomethingOut);
   }
 }
 
@@ -327,6 +359,46 @@ TEST(RewriteLibraryTest, AFaultAtAnyCallLeavesTheOldOrTheNewLibrary) {
       EXPECT_EQ(result.outcome, LibrarySaveOutcome::kDiskFull);
       EXPECT_EQ(*memory.Get(kPath), old);
     }
+  }
+}
+
+// The caller is asked, under the lock and before the replacement, only when something would
+// be left out; a refusal keeps the old library byte for byte.
+TEST(RewriteLibraryTest, AsksBeforeItLeavesAnythingOut) {
+  Bytes damaged = testing::ThreeEntryLibrary();
+  damaged[22 + kHello.size() + 4] = 0x00;  // WORLD's record mark
+  const Bytes image = HeadAndStream(Sound(20, 1));
+  struct Case {
+    std::string what;
+    Bytes old;
+    bool answer;
+    int asked;
+    LibrarySaveOutcome outcome;
+  };
+  const Case cases[] = {
+      {"whole: not asked", testing::ThreeEntryLibrary(), false, 0, LibrarySaveOutcome::kRewritten},
+      {"damaged, refused", damaged, false, 1, LibrarySaveOutcome::kLeftAsItWas},
+      {"damaged, accepted", damaged, true, 1, LibrarySaveOutcome::kRewritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::MemoryFileSystem memory;
+    memory.Put(kPath, c.old);
+    int asked = 0;
+    LibraryRewriteRules rules;
+    rules.acceptLeavingOut = [&](const LibrarySaveResult& found) {
+      ++asked;
+      EXPECT_EQ(found.notices, std::vector{RewriteNotice::kDataCorrupt});
+      EXPECT_EQ(found.entriesLeftOut, 2u);
+      EXPECT_EQ(*memory.Get(kPath), c.old);  // nothing replaced yet
+      return c.answer;
+    };
+    const LibrarySaveResult result = RewriteLibrary(memory, kPath, {"NEW", image}, rules);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.saved(), c.outcome == LibrarySaveOutcome::kRewritten);
+    EXPECT_EQ(*memory.Get(kPath) == c.old, !result.saved());
+    EXPECT_EQ(memory.openHandles(), 0u);
   }
 }
 

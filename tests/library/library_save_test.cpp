@@ -417,6 +417,7 @@ TEST(LibrarySaveMessageTest, NamesEachOutcomesMessage) {
       {kNotFound, 0, "The library has no entry of that name."},
       {kBadName, 0, "Entry names are 1 to 40 printable characters."},
       {kDamaged, 0, "The library is damaged."},
+      {kLeftAsItWas, 0, "Not saved: the library is left as it was."},
   };
   for (const Case& c : cases) {
     LibrarySaveResult result;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "fakes/failing_file_system.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/temp_dir.h"
 #include "library/library_walk.h"
@@ -74,6 +75,47 @@ TEST_F(SoundLibraryTest, OpensOnlyLibrariesAndCreatesOnlyWhenAllowed) {
   uint16_t length = 7;
   EXPECT_EQ(Load("ANY", length), library_status::kNotFound);
   EXPECT_EQ(length, 7);
+}
+
+// A library whose name starts with a dot (a hidden file on the host) is opened like any other;
+// a file the search does not see is never emptied to make a new library in its place.
+TEST_F(SoundLibraryTest, AHiddenLibraryIsOpenedAndNeverEmptied) {
+  const Bytes old = testing::ThreeEntryLibrary();
+  std::ofstream(tmp_.path() / ".WORDS.SLB", std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<long>(old.size()));
+  library_.AllowCreate();
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "for update");
+    Status status = -100;
+    readOnly ? library_.OpenLibraryReadOnly("C:\\.WORDS.SLB", status)
+             : library_.OpenLibrary("C:\\.WORDS.SLB", status);
+    EXPECT_EQ(status, kStatusOk);
+    uint16_t length = 0;
+    EXPECT_EQ(Load("HELLO", length), kStatusOk);
+    EXPECT_EQ(length, 1000);
+  }
+  std::ifstream in(tmp_.path() / ".WORDS.SLB", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), old);
+}
+
+// Between the search that finds nothing and the create, another program makes the library:
+// it is opened as that program left it, not emptied.
+TEST(SoundLibraryCreateTest, ALibraryMadeMeanwhileIsOpenedNotEmptied) {
+  testing::MemoryFileSystem memory;
+  testing::FailingFileSystem files(memory);
+  files.beforeCall = [&](std::string_view call) {
+    if (call == "CreateNew") memory.Put("C:\\NEW.SLB", testing::ThreeEntryLibrary());
+  };
+  SoundLibrary library(files);
+  library.AllowCreate();
+  Status status = -100;
+  library.OpenLibrary("C:\\NEW.SLB", status);
+  EXPECT_EQ(status, kStatusOk);
+  EXPECT_EQ(*memory.Get("C:\\NEW.SLB"), testing::ThreeEntryLibrary());
+  uint16_t expanded = 0;
+  uint16_t stored = 0;
+  library.SoundEntryInfo("HELLO", expanded, stored, status);
+  EXPECT_EQ(status, kStatusOk);
 }
 
 TEST_F(SoundLibraryTest, RefusesFilesThatAreNotLibraries) {
@@ -388,6 +430,7 @@ TEST(SoundLibraryFaultTest, DeviceErrorsAndShortWritesFailTheCall) {
   EXPECT_EQ(status, library_status::kHeaderShort);
   EXPECT_FALSE(library.IsOpen());
   EXPECT_EQ(files.openHandles(), 0u);
+  EXPECT_EQ(files.Get("C:\\NEW.SLB"), nullptr);  // no cut header left to refuse the next save
 
   files.diskRoomBytes = SIZE_MAX;
   files.findError = dos_error::kPathNotFound;

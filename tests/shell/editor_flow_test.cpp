@@ -3,6 +3,7 @@
 // Playback Go (what it plays is the image) and File eXit (which offers to save the change).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,16 +93,21 @@ bool Shows(const std::string& screen, std::string_view text) {
   return screen.find(text) != std::string::npos;
 }
 
+// Edit, Manual, then by the keyboard cursor mode with columns 2 and 3 spanned.
+void SpanColumnsTwoAndThree(WorkbenchWithSound& w) {
+  w.Menu(0x12, 0x32);  // Edit, Manual
+  w.Key(key_codes::kEnter, 13);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kRight);
+  w.Key(key_codes::kEnter, 13);
+  w.Key(key_codes::kRight);
+}
+
 TEST(EditorFlowTest, EditManualSelectsCutsPastesAndUndoesThenTheImageIsPlayedAndOffered) {
   const Bytes sound = Counting(4000);  // columns of 64 bytes at the default zoom
   WorkbenchWithSound w(sound);
-  w.Menu(0x12, 0x32);  // Edit, Manual
   // The keyboard: columns 2 and 3 cut (Shift+Del), the message dismissed.
-  w.Key(key_codes::kEnter, 13);
-  w.Key(key_codes::kRight);
-  w.Key(key_codes::kRight);
-  w.Key(key_codes::kEnter, 13);
-  w.Key(key_codes::kRight);
+  SpanColumnsTwoAndThree(w);
   w.Key(key_codes::kDelete, 0, kLeftShiftHeld);
   w.Capture();
   w.Key(0x39, ' ');
@@ -141,6 +147,23 @@ TEST(EditorFlowTest, EditManualSelectsCutsPastesAndUndoesThenTheImageIsPlayedAnd
   Bytes played = w.LastPlayed(expected.size() + 1);
   played.pop_back();
   EXPECT_EQ(played, expected);
+}
+
+// The editor marks the image changed only as cursor mode is left: an edit made there and
+// ended by a closed terminal is still what the workbench keeps.
+TEST(EditorFlowTest, AnEditEndedByAnInterruptionInCursorModeIsKept) {
+  const Bytes sound = Counting(4000);  // columns of 64 bytes at the default zoom
+  WorkbenchWithSound w(sound);
+  SpanColumnsTwoAndThree(w);
+  w.Key(0x20, 'd');  // deleted, still in cursor mode
+  w.at += kStepMs;
+  w.machine.keys().Add(w.at * kMs, InputEvent::Interrupt(SIGHUP));
+  w.Run();
+  EXPECT_EQ(w.printed, "The changed sound image was not saved: it is kept in C:\\RESCUE00.VMR.\n");
+  Bytes expected(sound.begin(), sound.begin() + 128);
+  expected.insert(expected.end(), sound.begin() + 256, sound.end());
+  ASSERT_NE(w.files->Get("C:\\RESCUE00.VMR"), nullptr);
+  EXPECT_EQ(*w.files->Get("C:\\RESCUE00.VMR"), expected);
 }
 
 TEST(EditorFlowTest, EditAutomaticTrimsAndRemovesGlitchesWithA) {

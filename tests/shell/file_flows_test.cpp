@@ -38,6 +38,12 @@ const Bytes kSun = testing::Sound(10, 2);
 const Bytes kWind = testing::Sound(400, 3);
 
 std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+// The names of a library's entries, in its index's order.
+std::vector<std::string> EntryNames(const Bytes& library) {
+  std::vector<std::string> names;
+  for (const LibraryEntry& entry : WalkLibrary(library).entries) names.push_back(entry.name);
+  return names;
+}
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // WIND, RAIN and SUN (sounds) and TITLE (a screen).
@@ -270,6 +276,36 @@ TEST_F(FileFlowsTest, FileSaveOntoAnExistingFileAsksFirst) {
               AsString(c.written ? kHello : kOther));
     EXPECT_EQ(ConfirmBeeps(), c.written ? 2 : 1);  // the load, and the save
     EXPECT_TRUE(MenuShownFrom(after));
+  }
+}
+
+// A library typed as the sound file's name (the Library answer on "ChooseMode" asks for a file
+// name too) is named for what it is before the question whether to replace it.
+TEST_F(FileFlowsTest, FileSaveOverALibrarySaysSoBeforeItAsks) {
+  for (const uint8_t answer : {kN, kY}) {
+    SCOPED_TRACE(answer == kY ? "Y" : "N");
+    Restart();
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
+    AfterTheTitle();
+    FileSave();
+    Type("C:\\WORK\\WORDS.SLB");
+    Key(kEnter, 13);
+    const size_t warned = Next() - 1;
+    Key(kEnter, 13);
+    const size_t asked = Next() - 1;
+    Key(answer);
+    if (answer == kN) Key(kEsc, 27);
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_NE(
+        Shot(warned).find("That file is a library: the sound would replace every entry in it."),
+        std::string::npos)
+        << Shot(warned);
+    EXPECT_NE(Shot(asked).find("That file already exists! OK to overwrite?"), std::string::npos)
+        << Shot(asked);
+    EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "WORDS.SLB"),
+              AsString(answer == kY ? kHello : WordsLibrary()));
   }
 }
 
@@ -539,11 +575,16 @@ TEST_F(FileFlowsTest, ARewriteShowsItsNoticeAndWhatItFoundOnTheWay) {
   Key(kY, 'y');
   const size_t told = Next() - 1;
   Key(kEnter, 13);
+  const size_t asked = Next() - 1;
+  Key(kY, 'y');  // built without what cannot be read
   const size_t after = Next();
   FileExit();
   EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
   EXPECT_NE(Shot(told).find("Invalid index entry found."), std::string::npos) << Shot(told);
   EXPECT_EQ(Cells(Shot(told), 14, 27, 26), "Building a new library....") << Shot(told);
+  EXPECT_NE(Shot(asked).find("What cannot be read would be lost. Build the new library anyway?"),
+            std::string::npos)
+      << Shot(asked);
   EXPECT_TRUE(MenuShownFrom(after));
   for (const auto& [name, sound] :
        {std::pair{"WIND", &kWind}, std::pair{"RAIN", &kRain}, std::pair{"SUN", &kHello}}) {
@@ -741,6 +782,84 @@ TEST_F(FileFlowsTest, ASaveThatIsNotMadeTellsWhy) {
       EXPECT_EQ(*files.Get("C:\\WORDS.SLB"), c.library);
     }
     EXPECT_EQ(ConfirmBeeps(), 1);  // the load only
+  }
+}
+
+// A library whose name starts with a dot is a hidden file on the host: Library Save adds to it
+// like any other, never making an empty library in its place.
+TEST_F(FileFlowsTest, LibrarySaveIntoAHiddenLibraryKeepsItsEntries) {
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/.WORDS.SLB", AsString(WordsLibrary()));
+  AfterTheTitle();
+  LibrarySave();
+  Type("C:\\WORK\\.WORDS.SLB");
+  Key(kEnter, 13);
+  Type("NEW");
+  Key(kEnter, 13);
+  FileExit();
+  EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+  EXPECT_FALSE(Shown("Library does not exist!"));
+  const Bytes now = BytesOf(testing::ReadFile(dir.path() / "WORK" / ".WORDS.SLB"));
+  EXPECT_EQ(EntryNames(now), (std::vector<std::string>{"WIND", "RAIN", "SUN", "TITLE", "NEW"}));
+  EXPECT_EQ(ConfirmBeeps(), 2);
+}
+
+// A rewrite of a damaged library would go without whatever lies behind the damage: the user
+// hears what was found and is asked before the old library is replaced; a library cut short
+// is not rebuilt at all (read as it stands it would name no entry).
+TEST_F(FileFlowsTest, ASaveIntoADamagedLibraryAsksBeforeItLeavesAnythingOut) {
+  const Bytes words = WordsLibrary();
+  Bytes rainMarkLost = words;
+  rainMarkLost[WalkLibrary(words).entries[1].recordOffset + 4] = 0;
+  const Bytes cutShort(words.begin(), words.begin() + 600);  // inside RAIN's stream
+  struct Case {
+    const char* name;
+    Bytes library;
+    std::vector<const char*> shown;  // each closed by the next key, the question by answer
+    uint8_t answer;                  // 0: nothing asked
+    std::vector<std::string> kept;   // the entries afterwards; empty: the library as it was
+  };
+  const char* corrupt = "Data portion of library is corrupt.";
+  const char* question = "What cannot be read would be lost. Build the new library anyway?";
+  const char* leftAlone = "Not saved: the library is left as it was.";
+  const Case cases[] = {
+      {"N keeps the library", rainMarkLost, {corrupt, question, leftAlone}, kN, {}},
+      {"Esc keeps the library", rainMarkLost, {corrupt, question, leftAlone}, kEsc, {}},
+      {"Y builds it without them", rainMarkLost, {corrupt, question}, kY, {"WIND", "NEW"}},
+      {"a library cut short", cutShort, {"Error 62 occurred reading library."}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    testing::MemoryFileSystem& files = UseMemoryFiles();
+    files.Put("C:\\HELLO.VMR", kHello);
+    files.Put("C:\\WORDS.SLB", c.library);
+    AfterTheTitle();
+    LibrarySave();
+    Type("C:\\WORDS.SLB");
+    Key(kEnter, 13);
+    Type("NEW");
+    Key(kEnter, 13);
+    std::vector<size_t> told;
+    for (const char* text : c.shown) {
+      told.push_back(Next() - 1);
+      Key(text == question ? c.answer : kEnter, text == question ? 0 : 13);
+    }
+    const size_t after = Next();
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      EXPECT_NE(Shot(told[i]).find(c.shown[i]), std::string::npos) << Shot(told[i]);
+    }
+    EXPECT_TRUE(MenuShownFrom(after));
+    const Bytes& now = *files.Get("C:\\WORDS.SLB");
+    if (c.kept.empty()) {
+      EXPECT_EQ(now, c.library);
+      EXPECT_EQ(ConfirmBeeps(), 1);  // the load only
+      continue;
+    }
+    EXPECT_EQ(EntryNames(now), c.kept);
+    EXPECT_EQ(ConfirmBeeps(), 2);
   }
 }
 

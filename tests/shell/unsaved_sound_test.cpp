@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/failing_file_system.h"
+#include "fakes/test_files.h"
+#include "shell/app_config.h"
 #include "shell/workbench_fixture.h"
 #include "ui/key_codes.h"
 
@@ -119,6 +122,86 @@ TEST_F(UnsavedSoundTest, NothingIsWrittenWhenNothingChangedOrTheUserChoseNotToSa
   }
 }
 
+// A sound folder that cannot take the file (gone since the configuration named it, or every
+// name taken) hands on to the current folder, then the library folder.
+TEST_F(UnsavedSoundTest, ASoundFolderThatCannotTakeItHandsOnToTheNextFolder) {
+  struct Case {
+    const char* name;
+    bool soundFolderThere;
+    std::vector<const char*> taken;  // folders of the test's drive with all 100 names taken
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"the sound folder gone", false, {}, "C:\\WORK\\RESCUE00.VMR"},
+      {"every name taken", true, {"SOUNDS"}, "C:\\WORK\\RESCUE00.VMR"},
+      {"gone, and the current folder full of them", false, {"WORK"}, "C:\\LIBS\\RESCUE00.VMR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    printed.clear();
+    // WORK, the current folder, stays; only what a case put in it goes.
+    for (const char* folder : {"SOUNDS", "LIBS"}) std::filesystem::remove_all(dir.path() / folder);
+    for (const auto& file : std::filesystem::directory_iterator(dir.path() / "WORK")) {
+      std::filesystem::remove(file.path());
+    }
+    std::filesystem::create_directories(dir.path() / "LIBS");
+    if (c.soundFolderThere) std::filesystem::create_directories(dir.path() / "SOUNDS");
+    for (const char* folder : c.taken) {
+      for (int number = 0; number < 100; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "RESCUE%02d.VMR", number);
+        dir.Write(std::string(folder) + "/" + name, "mine");
+      }
+    }
+    AppConfig config = DefaultConfig("C:\\SOUNDS\\");
+    config.libraryDir = "C:\\LIBS\\";
+    dir.Write("BIN/PARLORA.CFG", FormatConfig(config));
+    PastTheTitle();
+    Record();
+    Interrupt(SIGHUP);
+    Run();
+    EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in " +
+                           std::string(c.kept) + ".\n");
+    std::string host = std::string(c.kept).substr(3);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    EXPECT_GT(testing::ReadFile(dir.path() / host).size(), 500u);
+    for (const char* folder : c.taken) {
+      EXPECT_EQ(testing::ReadFile(dir.path() / folder / "RESCUE99.VMR"), "mine");
+    }
+  }
+}
+
+// Another workbench ended at the same moment (a shutdown ends them all) takes RESCUE00.VMR
+// just as this one finds it free: this sound goes to the next name, and theirs stays.
+TEST_F(UnsavedSoundTest, TwoWorkbenchesEndedAtOnceNeverKeepTheirSoundsInOneFile) {
+  testing::MemoryFileSystem memory;
+  const std::string built = testing::ReadFile(std::string(VOCAMIRE_BIN_DIR) + "/PARLORA.SLB");
+  memory.Put("C:\\BIN\\PARLORA.SLB", Bytes(built.begin(), built.end()));
+  auto racing = std::make_unique<testing::FailingFileSystem>(memory);
+  const Bytes theirs = {7, 7, 7};
+  bool taken = false;
+  // Right before the first step that makes a file: whatever looked for a free name has looked.
+  racing->beforeCall = [&](std::string_view call) {
+    if (!taken && (call == "CreateNew" || call == "StartReplacement" || call == "Create")) {
+      memory.Put("C:\\RESCUE00.VMR", theirs);
+      taken = true;
+    }
+  };
+  HeadlessMachine::Options options;
+  options.files = std::move(racing);
+  machine = std::make_unique<HeadlessMachine>(std::move(options));
+  machine->keys().Add(600'000 * kMs, InputEvent::Interrupt(15));
+  PastTheTitle();
+  Record();
+  Interrupt(SIGTERM);
+  Run();
+  EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in C:\\RESCUE01.VMR.\n");
+  EXPECT_EQ(*memory.Get("C:\\RESCUE00.VMR"), theirs);
+  ASSERT_NE(memory.Get("C:\\RESCUE01.VMR"), nullptr);
+  EXPECT_GT(memory.Get("C:\\RESCUE01.VMR")->size(), 500u);
+}
+
 TEST_F(UnsavedSoundTest, AKeepingThatFailsSaysWhy) {
   struct Case {
     const char* name;
@@ -155,27 +238,31 @@ TEST_F(UnsavedSoundTest, TheNextStartTellsOfTheKeptSounds) {
     std::vector<std::string> notices;
   };
   const Case cases[] = {
-      {"none kept", {"TAKE1.VMR", "RESCUE.TXT"}, {}},
+      {"none kept", {"WORK/TAKE1.VMR", "WORK/RESCUE.TXT"}, {}},
       {"one",
-       {"RESCUE03.VMR"},
+       {"WORK/RESCUE03.VMR"},
        {"A sound that was not saved is kept in C:\\WORK\\RESCUE03.VMR; File, Load opens it."}},
       {"several",
-       {"RESCUE07.VMR", "RESCUE02.VMR", "RESCUE11.VMR"},
+       {"WORK/RESCUE07.VMR", "WORK/RESCUE02.VMR", "WORK/RESCUE11.VMR"},
        {"Sounds that were not saved are kept in C:\\WORK\\RESCUE02.VMR and 2 more; File, Load "
+        "opens them."}},
+      {"in the settings' folder, where the sound folder could not take it",
+       {"BIN/RESCUE00.VMR"},
+       {"A sound that was not saved is kept in C:\\BIN\\RESCUE00.VMR; File, Load opens it."}},
+      {"the sound folder's named first",
+       {"BIN/RESCUE00.VMR", "WORK/RESCUE05.VMR"},
+       {"Sounds that were not saved are kept in C:\\WORK\\RESCUE05.VMR and 1 more; File, Load "
         "opens them."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    for (const std::filesystem::directory_entry& entry :
-         std::filesystem::directory_iterator(dir.path() / "WORK")) {
-      std::filesystem::remove(entry.path());
-    }
-    for (const std::string& name : c.files) dir.Write("WORK/" + name, "x");
+    for (const std::string& name : c.files) dir.Write(name, "x");
     PastTheTitle();
     FileExit();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Machine().notices(), c.notices);
+    for (const std::string& name : c.files) std::filesystem::remove(dir.path() / name);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/failing_file_system.h"
+#include "fakes/memory_file_system.h"
 #include "fakes/temp_dir.h"
 #include "platform/host/disk_full.h"
 #include "platform/host/host_dos_file_system.h"
@@ -72,6 +74,38 @@ TEST_F(SoundFileTest, FailuresGiveTheirStatusAndLeaveLengthAlone) {
     LoadSoundFile(*files, c.name, length, area, status);
     EXPECT_EQ(status, c.expected);
     EXPECT_EQ(length, 77);
+  }
+}
+
+// The file layer hands over what it read before a failure and reports the failure at the next
+// read: either way the load fails, and the area and the length are as they were.
+TEST(SoundFileLoadTest, AReadThatFailsPartWayLoadsNothing) {
+  struct Case {
+    const char* name;
+    int failCall;  // 1 the open, 2 the read, 3 the read after a short one
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"the whole file read", 0, true},
+      {"the read fails", 2, false},
+      {"the failure told at the next read", 3, false},
+  };
+  const std::vector<uint8_t> sound(4000, 0x5A);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MemoryFileSystem memory;
+    memory.Put("C:\\SOUND.VMR", sound);
+    testing::FailingFileSystem files(memory);
+    files.failCall = c.failCall;
+    std::vector<uint8_t> area(65536, 0xEE);
+    uint16_t length = 77;
+    Status status = kStatusOk;
+    LoadSoundFile(files, "C:\\SOUND.VMR", length, area, status);
+    EXPECT_EQ(status, c.loaded ? kStatusOk : StatusFromDosError(files.failError));
+    EXPECT_EQ(length, c.loaded ? 4000 : 77);
+    EXPECT_EQ(area[0], c.loaded ? 0x5A : 0xEE);
+    EXPECT_EQ(area[4000], 0xEE);
+    EXPECT_EQ(memory.openHandles(), 0u);
   }
 }
 

@@ -92,6 +92,22 @@ int HostDosFileSystem::Create(std::string_view path, DosHandle& handle) {
   return AddHandle(std::move(file), handle);
 }
 
+int HostDosFileSystem::CreateNew(std::string_view path, DosHandle& handle) {
+  if (!NamesOneFile(path)) return dos_error::kPathNotFound;
+  HostLocation target;
+  if (int error = paths_->Resolve(path, target); error != dos_error::kNone) return error;
+  if (target.nameEmpty || target.isDriveRoot) return dos_error::kPathNotFound;
+  if (target.exists) return dos_error::kFileExists;  // taken under another case too
+  const int fd = open(target.hostPath.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno == EEXIST ? dos_error::kFileExists : DosErrorFromErrno(errno, true);
+  OpenFile file;
+  file.fd = fd;
+  file.mode = DosOpenMode::kReadWrite;
+  file.regular = true;
+  return AddHandle(std::move(file), handle);
+}
+
 int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& handle) {
   if (!NamesOneFile(path)) return dos_error::kPathNotFound;
   HostLocation target;

@@ -32,6 +32,7 @@ class HostDosFileSystem final : public DosFileSystem {
   ~HostDosFileSystem() override;
 
   int Create(std::string_view path, DosHandle& handle) override;
+  int CreateNew(std::string_view path, DosHandle& handle) override;
   int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) override;
   int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) override;
   int Write(DosHandle handle, std::span<const uint8_t> data, size_t& bytesWritten) override;

@@ -139,10 +139,15 @@ void OnEndSignal(int signalNumber) {
   const int savedErrno = errno;
   PutBack();
   int none = 0;
-  if (!gState.orderly.load() ||
-      !gState.interruptSignal.compare_exchange_strong(none, signalNumber)) {
-    PassOn(signalNumber);  // not asked for, or the second one: end now
+  if (!gState.orderly.load()) {
+    PassOn(signalNumber);  // not asked for: end now
+  } else if (!gState.interruptSignal.compare_exchange_strong(none, signalNumber) &&
+             signalNumber != SIGHUP) {
+    PassOn(signalNumber);  // the second one: the user insists, end now
   }
+  // A hangup after the first interruption is no one insisting: a closed terminal is told by
+  // the kernel and again by the shell, and ending at the second would cut short the orderly
+  // end (the workbench keeping an unsaved sound).
   Wake();
   errno = savedErrno;
 }

@@ -77,7 +77,9 @@ class Terminal {
 // SIGTERM and SIGHUP put the terminal back and set this flag instead of ending the process at
 // once. The program's loops see it (as an interruption from the key source, or here) and end
 // normally, so that destructors run and files are finished; the program then exits with
-// ExitCode(). A second such signal ends the process at once. A signal that was ignored when
+// ExitCode(). A second SIGINT or SIGTERM ends the process at once; a SIGHUP after the first
+// signal does not (a closed terminal sends it twice: the kernel, then the shell to its jobs),
+// so that the orderly end is not cut short. A signal that was ignored when
 // the program started (nohup, a background job of a script) stays ignored.
 class InterruptFlag {
  public:

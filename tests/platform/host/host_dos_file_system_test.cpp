@@ -252,6 +252,37 @@ TEST_F(HostDosFileSystemTest, CreateNamesNewFilesAsGivenAndEmptiesExistingOnes) 
   }
 }
 
+// A name that is taken in any case, by anything, stays as it is; a free one is made and open.
+TEST_F(HostDosFileSystemTest, CreateNewMakesOnlyFilesThatAreNotThereYet) {
+  DosHandle handle = -7;
+  ASSERT_EQ(files_.CreateNew("C:\\SOUNDS\\FRESH.VMR", handle), 0);
+  size_t written = 0;
+  const uint8_t byte = 'f';
+  EXPECT_EQ(files_.Write(handle, std::span(&byte, 1), written), 0);
+  EXPECT_EQ(files_.Close(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host("Sounds/FRESH.VMR")), "f");
+
+  fs::create_symlink(Host("nowhere"), Host("Sounds/DANGLING.VMR"));
+  struct Case {
+    const char* path;
+    int error;
+  };
+  const Case refused[] = {
+      {"C:\\SOUNDS\\FRESH.VMR", 80},    {"C:\\SOUNDS\\MIXED.VMR", 80},  // Mixed.Vmr
+      {"C:\\SOUNDS\\DANGLING.VMR", 80}, {"C:\\SOUNDS", 80},
+      {"C:\\NOPE\\NEW.VMR", 3},         {"C:\\A*.VMR", 3},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.path);
+    handle = -7;
+    EXPECT_EQ(files_.CreateNew(c.path, handle), c.error);
+    EXPECT_EQ(handle, -7);
+  }
+  EXPECT_EQ(ReadHostFile(Host("Sounds/FRESH.VMR")), "f");
+  EXPECT_EQ(ReadHostFile(Host("Sounds/Mixed.Vmr")), "mixed");
+  EXPECT_FALSE(fs::exists(Host("nowhere")));
+}
+
 TEST_F(HostDosFileSystemTest, ReadWriteAndSeekKeepOnePosition) {
   DosHandle handle = 0;
   ASSERT_EQ(files_.Create("C:\\DATA.BIN", handle), 0);

@@ -414,13 +414,18 @@ TEST(TerminalTest, OrderlyInterruptionEndsTheLoopAndExitsWith128PlusTheSignal) {
   }
 }
 
+// In a child that has taken the terminal: READY, then FLAGGED once a signal has set the flag.
+void AwaitTheFlag() {
+  Say("READY\n");
+  while (InterruptFlag::signal() == 0) SleepMs(1);
+  Say("FLAGGED\n");
+}
+
 TEST(TerminalTest, ASecondInterruptionEndsTheProcessAtOnce) {
   PtyChild child([]() -> int {
     InterruptFlag::Enable();
     Terminal terminal;
-    Say("READY\n");
-    while (InterruptFlag::signal() == 0) SleepMs(1);
-    Say("FLAGGED\n");
+    AwaitTheFlag();
     for (;;) pause();  // a program that does not look at the flag
   });
   ASSERT_TRUE(child.started());
@@ -430,6 +435,42 @@ TEST(TerminalTest, ASecondInterruptionEndsTheProcessAtOnce) {
   EXPECT_TRUE(IsCooked(child.Mode()));
   child.Type("\x03");
   EXPECT_EQ(child.End(), Signaled(SIGINT));
+}
+
+// A closed terminal sends the hangup twice (the kernel, then the shell to its jobs): the second
+// one, or a hangup after another interruption, lets the orderly end finish; a SIGTERM after a
+// hangup still ends at once.
+TEST(TerminalTest, AHangupAfterAnInterruptionLetsTheOrderlyEndFinish) {
+  struct Case {
+    const char* name;
+    int first;
+    int second;
+    bool finished;
+    int code;
+  };
+  const Case cases[] = {
+      {"SIGHUP twice", SIGHUP, SIGHUP, true, 129},
+      {"SIGINT, then SIGHUP", SIGINT, SIGHUP, true, 130},
+      {"SIGHUP, then SIGTERM", SIGHUP, SIGTERM, false, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child([]() -> int {
+      InterruptFlag::Enable();
+      Terminal terminal;
+      AwaitTheFlag();
+      for (int i = 0; i < 50; ++i) SleepMs(10);  // the orderly end takes its time
+      Say("FINISHED\n");
+      return InterruptFlag::ExitCode(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("READY")) << child.output();
+    kill(child.pid(), c.first);
+    ASSERT_TRUE(child.WaitFor("FLAGGED")) << child.output();
+    kill(child.pid(), c.second);
+    EXPECT_EQ(child.End(), c.finished ? Exited(c.code) : Signaled(c.code));
+    EXPECT_EQ(child.output().find("FINISHED") != std::string::npos, c.finished) << child.output();
+  }
 }
 
 TEST(TerminalTest, ASignalIgnoredAtTheStartStaysIgnored) {
