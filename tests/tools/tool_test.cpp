@@ -166,6 +166,7 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   Write("a/b.vmr", "other");
   Write("a*b.slb", ReadFile(library));
   Write("empty.vmr", "");
+  const std::string other = Write("other.slb", ReadFile(library));
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -201,6 +202,23 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"lib", "new", library}, library + " already exists (--force empties it)"},
       {{"import", wav, wav}, wav + " is the WAV file itself"},
       {{"export", sound, sound}, sound + " is the sound file itself"},
+      // A WAV file played, rendered, edited or stored as one-bit samples would be noise.
+      {{"play", wav}, wav + " is a WAV file, not a sound file (vocamire import turns it into one)"},
+      {{"export", wav, Path("x.wav")}, wav + " is a WAV file, not a sound file"},
+      {{"edit", wav, Path("x.vmr"), "select", "0..0", "erase"}, wav + " is a WAV file"},
+      {{"lib", "add", library, "W", wav}, wav + " is a WAV file, not a sound file"},
+      // A slip of the output's name never costs a library its entries.
+      {{"import", wav, other}, other + " is a sound library; a sound file would take its place"},
+      {{"edit", sound, other, "select", "0..0", "erase"},
+       other + " is a sound library; a sound file would take its place (name another file)"},
+      {{"lib", "extract", library, "HELLO", other},
+       other + " is a sound library; a sound file would take its place"},
+      {{"export", sound, other}, other + " is a sound library; a WAV file would take its place"},
+      // A folder opened as a library is named as a folder, as everywhere else.
+      {{"lib", "extract", folder, "HELLO", Path("x.vmr")},
+       "cannot open " + folder + ": it is a folder"},
+      {{"show", folder, "HELLO"}, "cannot open " + folder + ": it is a folder"},
+      {{"import", wav, folder}, "cannot write " + folder + ": it is a folder"},
   };
   const std::string before = ReadFile(library);
   for (const Case& c : cases) {
@@ -212,7 +230,42 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
     EXPECT_EQ(result.err.find("Usage:"), std::string::npos);
   }
   EXPECT_EQ(ReadFile(library), before);
+  EXPECT_EQ(ReadFile(other), before);
+  EXPECT_FALSE(std::filesystem::exists(Path("x.vmr")));
+  EXPECT_FALSE(std::filesystem::exists(Path("x.wav")));
   EXPECT_EQ(ReadFile(tmp_.path() / "a" / "b.vmr"), "other");
+}
+
+// A damaged library is named so: an entry the index cannot reach is not simply "not there",
+// and a damaged entry is not extracted as if it were the sound.
+TEST_F(ToolTest, ADamagedLibraryIsNamedSoAndNothingIsExtracted) {
+  const std::string whole = ReadFile(MakeLibrary());
+  // HELLO's record is at 22; its sound head at 29: the method, then the stored size.
+  std::string longStream = whole;
+  longStream[30] = static_cast<char>(longStream[30] + 2);  // the stream runs into the index
+  const std::string cut = Write("cut.slb", whole.substr(0, 30));
+  const std::string stream = Write("stream.slb", longStream);
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"lib", "extract", cut, "hello", Path("x.vmr")},
+       cut +
+           " has no entry \"HELLO\" where it can be read; it is damaged: offset 18: index offset "},
+      {{"show", cut, "hello"}, cut + " has no entry \"HELLO\" where it can be read; it is damaged"},
+      {{"lib", "extract", stream, "hello", Path("x.vmr")},
+       "\"HELLO\" in " + stream + " is damaged (vocamire lib check tells why); nothing written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ToolResult result = RunTool(c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(Lines(result.err), 1u) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("x.vmr")));
+  EXPECT_EQ(RunTool({"lib", "check", stream}).exitCode, 1) << "lib check tells why";
 }
 
 TEST_F(ToolTest, AFailedWriteToTheOutputIsAFailure) {

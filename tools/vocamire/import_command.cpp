@@ -178,6 +178,9 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (!ReadWavBytes(files, in, bytes, error)) return Failure(context, kName, inName + ": " + error);
   WavAudio audio;
   if (!ParseWav(bytes, audio, error)) return Failure(context, kName, inName + ": " + error);
+  // Before the encoding, which can take a while: a name that cannot be written fails at once.
+  SoundOutput output(files, out);
+  if (!output.Start(context, kName)) return 1;
   bytes.clear();
   bytes.shrink_to_fit();
   if (audio.samples.empty()) return Failure(context, kName, inName + ": no audio in the file");
@@ -225,7 +228,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   if (image.empty()) return Failure(context, kName, inName + ": nothing above the gate to keep");
 
-  return WriteSoundArgument(context, kName, files, out, image) ? 0 : 1;
+  return output.Finish(context, kName, image) ? 0 : 1;
 }
 
 }  // namespace

@@ -34,9 +34,11 @@ std::string WordList(std::string_view words) {
   return text;
 }
 
+// Six significant digits at most: a limit such as the 31.637031... s of a full sound reads as
+// 31.637.
 std::string NumberText(double value) {
   char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
   return std::string(text, result.ptr);
 }
 

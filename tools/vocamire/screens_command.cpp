@@ -242,7 +242,7 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
     default:
       // The reader makes names of 1 to 40 bytes and whole images, so only the files fail here.
       return Failure(context, kName,
-                     (edit.libraryRead || edit.created ? "cannot write " : "cannot read ") +
+                     std::string(EditFailureVerb(edit.libraryRead || edit.created, status)) +
                          library.hostName + ": " + FileProblem(library, status));
   }
 }

@@ -3,6 +3,7 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "library/library_file.h"
@@ -62,6 +63,41 @@ std::string FileProblem(const FileArgument& file, Status status) {
   return DescribeStatus(status);
 }
 
+bool OpenLibraryArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                         const FileArgument& library, SoundLibrary& opened) {
+  Status status = kStatusOk;
+  FileExists(files, library.dosPath, status);
+  if (status == kStatusOk) opened.OpenLibraryReadOnly(library.dosPath, status);
+  if (status == kStatusOk) return true;
+  // Opened, a folder would read as no library: the host tells what it is.
+  std::string problem = HostPathProblem(library.hostName);
+  if (problem.empty()) problem = FileProblem(library, status);
+  Failure(context, command, "cannot open " + library.hostName + ": " + problem);
+  return false;
+}
+
+std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
+                        const std::string& quotedName) {
+  std::vector<uint8_t> bytes;
+  Status status = kStatusOk;
+  ReadWholeFile(files, library.dosPath, bytes, status);
+  if (status == kStatusOk) {
+    const LibraryWalk walk = WalkLibrary(bytes);
+    if (walk.isLibrary && !walk.faults.empty()) {
+      return library.hostName + " has no entry " + quotedName + " where it can be read; it is " +
+             "damaged: " + FaultText(walk.faults.front()) +
+             " (vocamire lib check lists every problem)";
+    }
+  }
+  return library.hostName + " has no entry " + quotedName;
+}
+
+std::string_view EditFailureVerb(bool libraryRead, Status status) {
+  const bool writeRefused = status == StatusFromDosError(dos_error::kAccessDenied) ||
+                            status == StatusFromDosError(dos_error::kPathNotFound);
+  return libraryRead || writeRefused ? "cannot write " : "cannot read ";
+}
+
 bool SameFile(HostDosFileSystem& files, const std::string& a, const std::string& b) {
   std::error_code error;
   const std::string dosA = files.ToDosPath(std::filesystem::absolute(a, error).string());
@@ -94,7 +130,75 @@ bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFi
                 "its entries)");
     return false;
   }
+  // Played as one-bit samples, a WAV file's bytes are only noise.
+  const auto marks = [&](size_t at, std::string_view mark) {
+    return sound.length >= at + mark.size() &&
+           std::equal(mark.begin(), mark.end(), sound.area.begin() + at);
+  };
+  if (marks(0, "RIFF") && marks(8, "WAVE")) {
+    Failure(context, command,
+            file.hostName + " is a WAV file, not a sound file (vocamire import turns it into " +
+                "one)");
+    return false;
+  }
   return true;
+}
+
+bool IsSoundLibrary(HostDosFileSystem& files, const FileArgument& out) {
+  DosHandle handle = 0;
+  if (files.Open(out.dosPath, DosOpenMode::kRead, handle) != dos_error::kNone) return false;
+  std::array<uint8_t, library_format::kHeaderBytes> header{};
+  size_t read = 0;
+  const bool readHeader = files.Read(handle, header, read) == dos_error::kNone;
+  files.Close(handle);
+  return readHeader && ParseLibraryHeader(std::span(header).first(read)).has_value();
+}
+
+bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                         const FileArgument& out, std::string_view kind) {
+  if (!IsSoundLibrary(files, out)) return true;
+  Failure(context, command,
+          out.hostName + " is a sound library; " + std::string(kind) +
+              " would take its place (name another file)");
+  return false;
+}
+
+SoundOutput::~SoundOutput() {
+  if (handle_ != 0) files_.Close(handle_);  // unfinished: the new file goes, the old one stays
+}
+
+bool SoundOutput::Fail(ToolContext& context, std::string_view command, Status status) {
+  Failure(context, command, "cannot write " + out_.hostName + ": " + FileProblem(out_, status));
+  return false;
+}
+
+bool SoundOutput::Start(ToolContext& context, std::string_view command) {
+  if (!RefuseLibraryOutput(context, command, files_, out_, "a sound file")) return false;
+  if (int error = files_.StartReplacement(out_.dosPath, handle_); error != dos_error::kNone) {
+    handle_ = 0;
+    return Fail(context, command, StatusFromDosError(error));
+  }
+  return true;
+}
+
+bool SoundOutput::Finish(ToolContext& context, std::string_view command,
+                         std::span<const uint8_t> image) {
+  image = image.first(std::min<size_t>(image.size(), sample_clock::kMaxLength));
+  size_t written = 0;
+  int error = files_.Write(handle_, image, written);
+  if (error == dos_error::kNone && written < image.size()) error = dos_error::kDiskFull;
+  if (error == dos_error::kNone) {
+    const DosHandle handle = handle_;
+    handle_ = 0;  // FinishReplacement closes it, whatever it returns
+    error = files_.FinishReplacement(handle);
+  }
+  return error == dos_error::kNone || Fail(context, command, StatusFromDosError(error));
+}
+
+bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                        const FileArgument& out, std::span<const uint8_t> image) {
+  SoundOutput output(files, out);
+  return output.Start(context, command) && output.Finish(context, command, image);
 }
 
 void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
@@ -104,21 +208,6 @@ void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileAr
           file.hostName + " has " + std::to_string(sound.fileBytes) +
               " bytes; a sound file holds at most " + std::to_string(sample_clock::kMaxLength) +
               ", the rest is left out");
-}
-
-bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
-                        const FileArgument& out, std::span<const uint8_t> image) {
-  const auto wanted =
-      static_cast<uint16_t>(std::min<size_t>(image.size(), sample_clock::kMaxLength));
-  uint16_t length = wanted;
-  Status status = kStatusOk;
-  SaveSoundFile(files, out.dosPath, length, image, status);
-  if (status == kStatusOk && length != wanted) status = StatusFromDosError(dos_error::kDiskFull);
-  if (status != kStatusOk) {
-    Failure(context, command, out.hostName + ": " + FileProblem(out, status));
-    return false;
-  }
-  return true;
 }
 
 bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "library/library_walk.h"
+#include "library/sound_library.h"
 #include "platform/host/host_dos_file_system.h"
 #include "sound/sound_image.h"
 #include "sound/status.h"
@@ -47,6 +48,22 @@ std::string FaultText(const LibraryFault& fault);
 std::string NotALibraryText(const FileArgument& library, const LibraryFault& fault);
 std::string DamagedLibraryText(const FileArgument& library, const LibraryFault& fault);
 
+// Opens library through the open-library layer for reading only, as the programs open a
+// library they only read (an installed, read-only one serves too). False when it has said why
+// on err: "cannot open NAME: why", a folder or a missing file among the reasons.
+bool OpenLibraryArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                         const FileArgument& library, SoundLibrary& opened);
+
+// The message for a lookup of quotedName that found nothing: "NAME has no entry "X"", or, when
+// the library is damaged so that the lookup could not see all of it, what damages it.
+std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
+                        const std::string& quotedName);
+
+// "cannot read " or "cannot write " for a library edit that failed with status: a failure after
+// the library was read whole came from the write, and so did one that denied the opening for a
+// change, or found no folder to create the library in.
+std::string_view EditFailureVerb(bool libraryRead, Status status);
+
 // Whether two host names reach the same existing file (the same device and inode, through any
 // path or link), as the file layer tells.
 bool SameFile(HostDosFileSystem& files, const std::string& a, const std::string& b);
@@ -58,7 +75,8 @@ struct SoundArgument : SoundImage {
 
 // Resolves hostName into file (as ResolveFile) and reads the sound file. On failure it has said
 // why on err and returns false: a name ResolveFile refuses, an unreadable file, an empty one
-// (there is no sound in it) and a sound library (it starts with the library mark).
+// (there is no sound in it), a sound library (it starts with the library mark) and a WAV file
+// (it starts with the RIFF and WAVE marks; import turns it into a sound).
 bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        std::string_view hostName, FileArgument& file, SoundArgument& sound);
 
@@ -66,9 +84,42 @@ bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFi
 void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
                     const SoundArgument& sound);
 
-// Writes image as the sound file out (through a new file that takes its place once complete).
-// On failure it has said why on err, naming the file, and returns false: a full disk among
-// them, which leaves the old file as it was.
+// Whether out is an existing file that starts with the library mark.
+bool IsSoundLibrary(HostDosFileSystem& files, const FileArgument& out);
+
+// Refuses an output of another kind (kind: "a sound file", "a WAV file") that would take the
+// place of a sound library: a slip of the name would cost every entry. On refusal it has said
+// why on err and returns false.
+bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                         const FileArgument& out, std::string_view kind);
+
+// A sound file being written: the new file that is to take out's place is made by Start, before
+// the sound is (a recording, an encoding), so that a folder, a missing folder, a library or a
+// file that may not be replaced fails before that work, not after it; Finish writes the sound
+// and puts the new file in place. Until then the old file stays as it was, and the new one is
+// removed when the output is dropped unfinished.
+class SoundOutput {
+ public:
+  SoundOutput(HostDosFileSystem& files, const FileArgument& out) : files_(files), out_(out) {}
+  ~SoundOutput();
+  SoundOutput(const SoundOutput&) = delete;
+  SoundOutput& operator=(const SoundOutput&) = delete;
+
+  // False when it has said why on err, naming the file.
+  bool Start(ToolContext& context, std::string_view command);
+  // Writes the first 65535 bytes of image at most. False when it has said why on err, naming
+  // the file: a full disk among the reasons, which leaves the old file as it was.
+  bool Finish(ToolContext& context, std::string_view command, std::span<const uint8_t> image);
+
+ private:
+  bool Fail(ToolContext& context, std::string_view command, Status status);
+
+  HostDosFileSystem& files_;
+  const FileArgument& out_;
+  DosHandle handle_ = 0;  // the new file; 0 while none is open
+};
+
+// Writes image as the sound file out at once: a SoundOutput started and finished.
 bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                         const FileArgument& out, std::span<const uint8_t> image);
 
