@@ -139,12 +139,13 @@ TEST_F(LibCommandTest, ReadsALibraryNobodyMayWrite) {
   EXPECT_EQ(extract.exitCode, 0) << extract.err;
   EXPECT_EQ(ReadFile(tmp_.path() / "out.vmr"), "AAAB");
   EXPECT_EQ(Lib("list T.SLB").exitCode, 0);
-  // Writing is refused with the read-only status, even for root.
+  // Writing is refused with the read-only status, even for root; what failed is the write.
   for (const char* edit :
        {"add T.SLB more aaab.vmr", "add T.SLB aaab aaab.vmr --replace", "remove T.SLB aaab"}) {
     CommandResult refused = Lib(edit);
     EXPECT_EQ(refused.exitCode, 1) << edit;
-    EXPECT_NE(refused.err.find("access denied"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("cannot write T.SLB: access denied"), std::string::npos)
+        << refused.err;
   }
 }
 

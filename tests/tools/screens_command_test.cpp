@@ -254,6 +254,13 @@ TEST_F(ScreensCommandTest, BuildSaysWhatIsWrongAndWritesNothing) {
   ToolResult notLibrary = Screens("build", "src", "NOTLIB.SLB");
   EXPECT_EQ(notLibrary.exitCode, 1);
   EXPECT_EQ(ReadFile(tmp_.path() / "NOTLIB.SLB"), "some text");
+  // A library that would be created in a folder that is not there: it is the write that fails.
+  ToolResult noFolder = Screens("build", "src", "none/OUT.SLB");
+  EXPECT_EQ(noFolder.exitCode, 1);
+  EXPECT_NE(noFolder.err.find("cannot write " + (tmp_.path() / "none/OUT.SLB").string() +
+                              ": folder not found"),
+            std::string::npos)
+      << noFolder.err;
 }
 
 TEST_F(ScreensCommandTest, ExtractSaysWhatIsWrong) {
