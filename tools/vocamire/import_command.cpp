@@ -202,13 +202,14 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
 
   ProgressBar bar(context.err, context.errIsTerminal && seconds > 2.0);
-  std::vector<uint8_t> bits =
-      parsed.Has("--live") ? EncodeOneBitLive(audio.samples, audio.rateHz, options)
-                           : EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
-                               bar.Show(f);
-                               return InterruptFlag::signal() ==
-                                      0;  // Ctrl+C: stop, end the bar's line, write nothing
-                             });
+  // Ctrl+C: stop, end the bar's line, write nothing.
+  const auto progress = [&](double fraction) {
+    bar.Show(fraction);
+    return InterruptFlag::signal() == 0;
+  };
+  std::vector<uint8_t> bits = parsed.Has("--live")
+                                  ? EncodeOneBitLive(audio.samples, audio.rateHz, options, progress)
+                                  : EncodeOneBit(audio.samples, audio.rateHz, options, progress);
   bar.End();
   if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
   std::vector<uint8_t> packed = PackBits(bits);
