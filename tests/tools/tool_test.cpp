@@ -214,6 +214,9 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"lib", "extract", library, "HELLO", other},
        other + " is a sound library; a sound file would take its place"},
       {{"export", sound, other}, other + " is a sound library; a WAV file would take its place"},
+      {{"play", "--audio=wav:" + other, sound},
+       other + " is a sound library; a WAV file would take its place"},
+      {{"play", "--audio=wav:" + sound, sound}, sound + " is the sound file itself"},
       // A folder opened as a library is named as a folder, as everywhere else.
       {{"lib", "extract", folder, "HELLO", Path("x.vmr")},
        "cannot open " + folder + ": it is a folder"},
@@ -231,6 +234,7 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   }
   EXPECT_EQ(ReadFile(library), before);
   EXPECT_EQ(ReadFile(other), before);
+  EXPECT_EQ(ReadFile(sound), "UUUU");
   EXPECT_FALSE(std::filesystem::exists(Path("x.vmr")));
   EXPECT_FALSE(std::filesystem::exists(Path("x.wav")));
   EXPECT_EQ(ReadFile(tmp_.path() / "a" / "b.vmr"), "other");

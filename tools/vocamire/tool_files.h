@@ -8,6 +8,7 @@
 
 #include "library/library_walk.h"
 #include "library/sound_library.h"
+#include "platform/audio_options.h"
 #include "platform/host/host_dos_file_system.h"
 #include "sound/sound_image.h"
 #include "sound/status.h"
@@ -92,6 +93,12 @@ bool IsSoundLibrary(HostDosFileSystem& files, const FileArgument& out);
 // why on err and returns false.
 bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                          const FileArgument& out, std::string_view kind);
+
+// Refuses a WAV output of the host's audio options (--audio=wav:FILE, VOCAMIRE_AUDIO) that
+// would take the place of the file played (input, when given) or of a sound library. True when
+// the options name no WAV file or one that may be written; else it has said why on err.
+bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                    const AudioOptions& options, const FileArgument* input);
 
 // A sound file being written: the new file that is to take out's place is made by Start, before
 // the sound is (a recording, an encoding), so that a folder, a missing folder, a library or a
