@@ -77,6 +77,10 @@ const Option* FindOption(const CommandShape& shape, std::string_view name) {
 }  // namespace
 
 std::optional<double> ParseNumber(std::string_view text) {
+  // A sign written out, as in --gain=+6, reads as the number after it.
+  if (text.starts_with('+') && text.size() > 1 && text[1] != '-' && text[1] != '+') {
+    text.remove_prefix(1);
+  }
   double value = 0.0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
