@@ -255,6 +255,10 @@ TEST_F(ScreensCommandTest, BuildSaysWhatIsWrongAndWritesNothing) {
   ToolResult notLibrary = Screens("build", "src", "NOTLIB.SLB");
   EXPECT_EQ(notLibrary.exitCode, 1);
   EXPECT_EQ(ReadFile(tmp_.path() / "NOTLIB.SLB"), "some text");
+  // A device is never read as the library: /dev/zero has no end.
+  ToolResult device = RunTool({"screens", "build", Path("src"), "/dev/zero"});
+  EXPECT_EQ(device.exitCode, 1);
+  EXPECT_EQ(device.err, "vocamire screens: cannot write /dev/zero: it is not an ordinary file\n");
   // A library that would be created in a folder that is not there: it is the write that fails.
   ToolResult noFolder = Screens("build", "src", "none/OUT.SLB");
   EXPECT_EQ(noFolder.exitCode, 1);

@@ -222,6 +222,15 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
        "cannot open " + folder + ": it is a folder"},
       {{"show", folder, "HELLO"}, "cannot open " + folder + ": it is a folder"},
       {{"import", wav, folder}, "cannot write " + folder + ": it is a folder"},
+      // A device is never read whole: /dev/zero has no end.
+      {{"lib", "list", "/dev/zero"}, "cannot read /dev/zero: it is not an ordinary file"},
+      {{"lib", "check", "/dev/zero"}, "cannot read /dev/zero: it is not an ordinary file"},
+      {{"lib", "add", "/dev/zero", "A", sound},
+       "cannot write /dev/zero: it is not an ordinary file"},
+      {{"lib", "remove", "/dev/zero", "A"}, "cannot write /dev/zero: it is not an ordinary file"},
+      {{"screens", "extract", "/dev/zero", Path("x")},
+       "cannot read /dev/zero: it is not an ordinary file"},
+      {{"import", "/dev/zero", Path("x.vmr")}, "/dev/zero: it is not an ordinary file"},
   };
   const std::string before = ReadFile(library);
   for (const Case& c : cases) {

@@ -114,6 +114,11 @@ void ApplyOptions(const ParsedArguments& parsed, EncoderOptions& options) {
 // Reads a WAV file named on the command line through the file layer, as every input is read.
 bool ReadWavBytes(HostDosFileSystem& files, const FileArgument& in, std::vector<uint8_t>& bytes,
                   std::string& error) {
+  // A device such as /dev/zero would never end.
+  if (std::string problem = HostPathProblem(in.hostName); !problem.empty()) {
+    error = std::move(problem);
+    return false;
+  }
   DosFindState search;
   DosFindData found;
   if (files.FindFirst(in.dosPath, 0, search, found) == dos_error::kNone &&

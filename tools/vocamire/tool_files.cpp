@@ -56,6 +56,14 @@ std::string HostPathProblem(const std::string& hostName) {
   return {};
 }
 
+bool CheckOrdinaryFile(ToolContext& context, std::string_view command, const FileArgument& file,
+                       std::string_view verb) {
+  const std::string problem = HostPathProblem(file.hostName);
+  if (problem.empty()) return true;
+  Failure(context, command, std::string(verb) + " " + file.hostName + ": " + problem);
+  return false;
+}
+
 std::string FileProblem(const FileArgument& file, Status status) {
   if (status > StatusFromDosError(0)) {
     if (std::string problem = HostPathProblem(file.hostName); !problem.empty()) return problem;
@@ -80,7 +88,8 @@ std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
                         const std::string& quotedName) {
   std::vector<uint8_t> bytes;
   Status status = kStatusOk;
-  ReadWholeFile(files, library.dosPath, bytes, status);
+  if (HostPathProblem(library.hostName).empty())
+    ReadWholeFile(files, library.dosPath, bytes, status);
   if (status == kStatusOk) {
     const LibraryWalk walk = WalkLibrary(bytes);
     if (walk.isLibrary && !walk.faults.empty()) {
@@ -230,6 +239,7 @@ void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileAr
 
 bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        const FileArgument& file, std::vector<uint8_t>& bytes) {
+  if (!CheckOrdinaryFile(context, command, file, "cannot read")) return false;
   Status status = kStatusOk;
   ReadWholeFile(files, file.dosPath, bytes, status);
   if (status == kStatusOk) return true;
