@@ -177,7 +177,9 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"play", folder}, "cannot read " + folder + ": it is a folder"},
       {{"export", folder, Path("x.wav")}, "cannot read " + folder + ": it is a folder"},
       {{"export", sound, folder}, "cannot write " + folder + ": it is a folder"},
-      {{"import", folder, Path("x.vmr")}, folder + ": it is a folder"},
+      {{"import", folder, Path("x.vmr")}, "cannot read " + folder + ": it is a folder"},
+      {{"import", Path("none.wav"), Path("x.vmr")},
+       "cannot read " + Path("none.wav") + ": file not found (status 258)"},
       {{"import", wav, folder}, folder + ": it is a folder"},
       {{"lib", "list", folder}, "cannot read " + folder + ": it is a folder"},
       {{"lib", "add", library, "NEW", folder}, "cannot read " + folder + ": it is a folder"},
@@ -230,7 +232,7 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"lib", "remove", "/dev/zero", "A"}, "cannot write /dev/zero: it is not an ordinary file"},
       {{"screens", "extract", "/dev/zero", Path("x")},
        "cannot read /dev/zero: it is not an ordinary file"},
-      {{"import", "/dev/zero", Path("x.vmr")}, "/dev/zero: it is not an ordinary file"},
+      {{"import", "/dev/zero", Path("x.vmr")}, "cannot read /dev/zero: it is not an ordinary file"},
   };
   const std::string before = ReadFile(library);
   for (const Case& c : cases) {
