@@ -154,6 +154,9 @@ bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFi
 }
 
 bool IsSoundLibrary(HostDosFileSystem& files, const FileArgument& out) {
+  // Only a file is looked into: a read from a terminal written to would wait for a key.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(out.hostName, error)) return false;
   DosHandle handle = 0;
   if (files.Open(out.dosPath, DosOpenMode::kRead, handle) != dos_error::kNone) return false;
   std::array<uint8_t, library_format::kHeaderBytes> header{};
