@@ -185,8 +185,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   WavAudio audio;
   if (!ParseWav(bytes, audio, error)) return Failure(context, kName, inName + ": " + error);
   // Before the encoding, which can take a while: a name that cannot be written fails at once.
-  SoundOutput output(files, out);
-  if (!output.Start(context, kName)) return 1;
+  if (!CheckSoundOutput(context, kName, files, out)) return 1;
   bytes.clear();
   bytes.shrink_to_fit();
   if (audio.samples.empty()) return Failure(context, kName, inName + ": no audio in the file");
@@ -235,7 +234,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   if (image.empty()) return Failure(context, kName, inName + ": nothing above the gate to keep");
 
-  return output.Finish(context, kName, image) ? 0 : 1;
+  return WriteSoundArgument(context, kName, files, out, image) ? 0 : 1;
 }
 
 }  // namespace

@@ -136,9 +136,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (spec.kind == DigitizerSourceSpec::Kind::kWav && SameFile(files, spec.path, out.hostName)) {
     return Failure(context, kName, out.hostName + " is the WAV file recorded from; name another");
   }
-  // The output is made ready first: a take is never lost to a name that cannot be written.
-  SoundOutput output(files, out);
-  if (!output.Start(context, kName)) return 1;
+  // A take is never lost to a name that cannot be written.
+  if (!CheckSoundOutput(context, kName, files, out)) return 1;
   if (std::string warning = DigitizerSourceWarning(port, spec, sources); !warning.empty()) {
     Warning(context, kName, warning);
   }
@@ -195,7 +194,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
                 static_cast<unsigned long long>(source.missedTicks()));
   context.out << report;
 
-  if (!output.Finish(context, kName, std::span<const uint8_t>(image.area).first(image.length))) {
+  if (!WriteSoundArgument(context, kName, files, out,
+                          std::span<const uint8_t>(image.area).first(image.length))) {
     return 1;
   }
   return stoppedEarly ? 1 : 0;

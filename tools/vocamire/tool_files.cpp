@@ -193,42 +193,36 @@ bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileS
   return RefuseLibraryOutput(context, command, files, wav, "a WAV file");
 }
 
-SoundOutput::~SoundOutput() {
-  if (handle_ != 0) files_.Close(handle_);  // unfinished: the new file goes, the old one stays
-}
+namespace {
 
-bool SoundOutput::Fail(ToolContext& context, std::string_view command, Status status) {
-  Failure(context, command, "cannot write " + out_.hostName + ": " + FileProblem(out_, status));
+bool OutputFailure(ToolContext& context, std::string_view command, const FileArgument& out,
+                   int dosError) {
+  Failure(context, command,
+          "cannot write " + out.hostName + ": " + FileProblem(out, StatusFromDosError(dosError)));
   return false;
 }
 
-bool SoundOutput::Start(ToolContext& context, std::string_view command) {
-  if (!RefuseLibraryOutput(context, command, files_, out_, "a sound file")) return false;
-  if (int error = files_.StartReplacement(out_.dosPath, handle_); error != dos_error::kNone) {
-    handle_ = 0;
-    return Fail(context, command, StatusFromDosError(error));
-  }
-  return true;
-}
+}  // namespace
 
-bool SoundOutput::Finish(ToolContext& context, std::string_view command,
-                         std::span<const uint8_t> image) {
-  image = image.first(std::min<size_t>(image.size(), sample_clock::kMaxLength));
-  size_t written = 0;
-  int error = files_.Write(handle_, image, written);
-  if (error == dos_error::kNone && written < image.size()) error = dos_error::kDiskFull;
-  if (error == dos_error::kNone) {
-    const DosHandle handle = handle_;
-    handle_ = 0;  // FinishReplacement closes it, whatever it returns
-    error = files_.FinishReplacement(handle);
+bool CheckSoundOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                      const FileArgument& out) {
+  if (!RefuseLibraryOutput(context, command, files, out, "a sound file")) return false;
+  DosHandle handle = 0;
+  if (int error = files.StartReplacement(out.dosPath, handle); error != dos_error::kNone) {
+    return OutputFailure(context, command, out, error);
   }
-  return error == dos_error::kNone || Fail(context, command, StatusFromDosError(error));
+  files.Close(handle);  // dropped: nothing is left of the try
+  return true;
 }
 
 bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                         const FileArgument& out, std::span<const uint8_t> image) {
-  SoundOutput output(files, out);
-  return output.Start(context, command) && output.Finish(context, command, image);
+  if (!RefuseLibraryOutput(context, command, files, out, "a sound file")) return false;
+  image = image.first(std::min<size_t>(image.size(), sample_clock::kMaxLength));
+  size_t written = 0;
+  int error = WriteWholeFileSafely(files, out.dosPath, image, written);
+  if (error == dos_error::kNone && written < image.size()) error = dos_error::kDiskFull;
+  return error == dos_error::kNone || OutputFailure(context, command, out, error);
 }
 
 void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,

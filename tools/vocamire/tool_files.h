@@ -108,33 +108,16 @@ bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDos
 bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                     const AudioOptions& options, const FileArgument* input);
 
-// A sound file being written: the new file that is to take out's place is made by Start, before
-// the sound is (a recording, an encoding), so that a folder, a missing folder, a library or a
-// file that may not be replaced fails before that work, not after it; Finish writes the sound
-// and puts the new file in place. Until then the old file stays as it was, and the new one is
-// removed when the output is dropped unfinished.
-class SoundOutput {
- public:
-  SoundOutput(HostDosFileSystem& files, const FileArgument& out) : files_(files), out_(out) {}
-  ~SoundOutput();
-  SoundOutput(const SoundOutput&) = delete;
-  SoundOutput& operator=(const SoundOutput&) = delete;
+// Whether out can take a sound file, tried the way it will be written (its new file started
+// beside it, then dropped), so that long work (a recording, an encoding) is not done for a
+// name that cannot take the result: a folder, a missing folder, a sound library, a file that
+// may not be replaced. False when it has said why on err, naming the file.
+bool CheckSoundOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                      const FileArgument& out);
 
-  // False when it has said why on err, naming the file.
-  bool Start(ToolContext& context, std::string_view command);
-  // Writes the first 65535 bytes of image at most. False when it has said why on err, naming
-  // the file: a full disk among the reasons, which leaves the old file as it was.
-  bool Finish(ToolContext& context, std::string_view command, std::span<const uint8_t> image);
-
- private:
-  bool Fail(ToolContext& context, std::string_view command, Status status);
-
-  HostDosFileSystem& files_;
-  const FileArgument& out_;
-  DosHandle handle_ = 0;  // the new file; 0 while none is open
-};
-
-// Writes image as the sound file out at once: a SoundOutput started and finished.
+// Writes the first 65535 bytes of image at most as the sound file out, through a new file that
+// takes its place once complete; never over a sound library. False when it has said why on
+// err, naming the file: a full disk among the reasons, which leaves the old file as it was.
 bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                         const FileArgument& out, std::span<const uint8_t> image);
 
