@@ -88,8 +88,9 @@ std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
                         const std::string& quotedName) {
   std::vector<uint8_t> bytes;
   Status status = kStatusOk;
-  if (HostPathProblem(library.hostName).empty())
+  if (HostPathProblem(library.hostName).empty()) {
     ReadWholeFile(files, library.dosPath, bytes, status);
+  }
   if (status == kStatusOk) {
     const LibraryWalk walk = WalkLibrary(bytes);
     if (walk.isLibrary && !walk.faults.empty()) {
@@ -103,7 +104,8 @@ std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
 
 std::string_view EditFailureVerb(bool libraryRead, Status status) {
   const bool writeRefused = status == StatusFromDosError(dos_error::kAccessDenied) ||
-                            status == StatusFromDosError(dos_error::kPathNotFound);
+                            status == StatusFromDosError(dos_error::kPathNotFound) ||
+                            status == StatusFromDosError(dos_error::kLockViolation);
   return libraryRead || writeRefused ? "cannot write " : "cannot read ";
 }
 
