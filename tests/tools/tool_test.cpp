@@ -167,6 +167,11 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   Write("a*b.slb", ReadFile(library));
   Write("empty.vmr", "");
   const std::string other = Write("other.slb", ReadFile(library));
+  // HELLO's record is at 22; its sound head at 29: the method, then the stored size.
+  const std::string cut = Write("cut.slb", ReadFile(library).substr(0, 30));
+  std::string longStream = ReadFile(library);
+  longStream[30] = static_cast<char>(longStream[30] + 2);  // the stream runs into the index
+  const std::string stream = Write("stream.slb", longStream);
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -233,6 +238,14 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"screens", "extract", "/dev/zero", Path("x")},
        "cannot read /dev/zero: it is not an ordinary file"},
       {{"import", "/dev/zero", Path("x.vmr")}, "cannot read /dev/zero: it is not an ordinary file"},
+      // An entry a damaged index hides is not simply "not there", and a damaged entry is not
+      // extracted as if it were the sound.
+      {{"lib", "extract", cut, "hello", Path("x.vmr")},
+       cut +
+           " has no entry \"HELLO\" where it can be read; it is damaged: offset 18: index offset "},
+      {{"show", cut, "hello"}, cut + " has no entry \"HELLO\" where it can be read; it is damaged"},
+      {{"lib", "extract", stream, "hello", Path("x.vmr")},
+       "\"HELLO\" in " + stream + " is damaged (vocamire lib check tells why); nothing written"},
   };
   const std::string before = ReadFile(library);
   for (const Case& c : cases) {
@@ -249,37 +262,6 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.vmr")));
   EXPECT_FALSE(std::filesystem::exists(Path("x.wav")));
   EXPECT_EQ(ReadFile(tmp_.path() / "a" / "b.vmr"), "other");
-}
-
-// A damaged library is named so: an entry the index cannot reach is not simply "not there",
-// and a damaged entry is not extracted as if it were the sound.
-TEST_F(ToolTest, ADamagedLibraryIsNamedSoAndNothingIsExtracted) {
-  const std::string whole = ReadFile(MakeLibrary());
-  // HELLO's record is at 22; its sound head at 29: the method, then the stored size.
-  std::string longStream = whole;
-  longStream[30] = static_cast<char>(longStream[30] + 2);  // the stream runs into the index
-  const std::string cut = Write("cut.slb", whole.substr(0, 30));
-  const std::string stream = Write("stream.slb", longStream);
-  struct Case {
-    std::vector<std::string> args;
-    std::string says;
-  };
-  const Case cases[] = {
-      {{"lib", "extract", cut, "hello", Path("x.vmr")},
-       cut +
-           " has no entry \"HELLO\" where it can be read; it is damaged: offset 18: index offset "},
-      {{"show", cut, "hello"}, cut + " has no entry \"HELLO\" where it can be read; it is damaged"},
-      {{"lib", "extract", stream, "hello", Path("x.vmr")},
-       "\"HELLO\" in " + stream + " is damaged (vocamire lib check tells why); nothing written"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    ToolResult result = RunTool(c.args);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-    EXPECT_EQ(Lines(result.err), 1u) << result.err;
-  }
-  EXPECT_FALSE(std::filesystem::exists(Path("x.vmr")));
   EXPECT_EQ(RunTool({"lib", "check", stream}).exitCode, 1) << "lib check tells why";
 }
 
