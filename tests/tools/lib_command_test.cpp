@@ -344,6 +344,7 @@ TEST_F(LibCommandTest, RefusesWithAReasonAndANonZeroExit) {
       {"remove stray.slb HELLO", 1, "damaged"},
       {"remove markless.slb AAAB", 1, "record mark"},
       {"remove missing.slb HELLO", 1, "cannot read missing.slb: file not found"},
+      {"remove none/T.SLB HELLO", 1, "cannot read none/T.SLB: folder not found"},
       {"remove T.SLB", 2, "remove takes 2 arguments"},
       {"new T.SLB", 1, "already exists"},
       {"frobnicate T.SLB", 2, "no subcommand"},

@@ -302,8 +302,8 @@ int EditExit(LibRun& run, std::string_view name, Status status, const SoundEntry
                          " entries, the most a library may");
     default:
       return Failure(run.context, kName,
-                     std::string(EditFailureVerb(edit.libraryRead, status)) + library + ": " +
-                         FileProblem(run.library, status));
+                     std::string(EditFailureVerb(edit.libraryRead, status, false)) + library +
+                         ": " + FileProblem(run.library, status));
   }
 }
 

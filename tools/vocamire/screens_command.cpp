@@ -312,7 +312,7 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
     default:
       // The reader makes names of 1 to 40 bytes and whole images, so only the files fail here.
       return Failure(context, kName,
-                     std::string(EditFailureVerb(edit.libraryRead || edit.created, status)) +
+                     std::string(EditFailureVerb(edit.libraryRead || edit.created, status, true)) +
                          library.hostName + ": " + FileProblem(library, status));
   }
 }

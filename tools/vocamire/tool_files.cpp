@@ -102,10 +102,10 @@ std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
   return library.hostName + " has no entry " + quotedName;
 }
 
-std::string_view EditFailureVerb(bool libraryRead, Status status) {
+std::string_view EditFailureVerb(bool libraryRead, Status status, bool creates) {
   const bool writeRefused = status == StatusFromDosError(dos_error::kAccessDenied) ||
-                            status == StatusFromDosError(dos_error::kPathNotFound) ||
-                            status == StatusFromDosError(dos_error::kLockViolation);
+                            status == StatusFromDosError(dos_error::kLockViolation) ||
+                            (creates && status == StatusFromDosError(dos_error::kPathNotFound));
   return libraryRead || writeRefused ? "cannot write " : "cannot read ";
 }
 

@@ -70,9 +70,9 @@ std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
 
 // "cannot read " or "cannot write " for a library edit that failed with status: a failure after
 // the library was read whole came from the write, and so did one that denied the opening for a
-// change, found another writer's lock held too long, or found no folder to create the library
-// in.
-std::string_view EditFailureVerb(bool libraryRead, Status status);
+// change, found another writer's lock held too long, or (for an edit that creates a missing
+// library) found no folder to create it in.
+std::string_view EditFailureVerb(bool libraryRead, Status status, bool creates);
 
 // Whether two host names reach the same existing file (the same device and inode, through any
 // path or link), as the file layer tells.
