@@ -136,6 +136,21 @@ TEST(ExportCommandTest, AnInterruptionLeavesTheOldFileOrTheWholeWav) {
   EXPECT_GT(interrupted, 0);
 }
 
+// The WAV is written by its host name: a name the DOS file layer would read otherwise (a
+// wildcard, a backslash) is still a name for it.
+TEST(ExportCommandTest, AWavMayHaveAnyHostName) {
+  testing::TempDir dir;
+  const std::string in = dir.Write("S.VMR", std::string(100, 'U')).string();
+  for (const char* name : {"what?.wav", "a\\b.wav", "star*.wav"}) {
+    SCOPED_TRACE(name);
+    const auto out = dir.path() / name;
+    auto result =
+        RunCommand(Vocamire() + " export " + ShellQuote(in) + " " + ShellQuote(out.string()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testing::ParseWav(ReadFile(out)).rateHz, 48000u);
+  }
+}
+
 TEST(ExportCommandTest, RefusesWhatItCannotUse) {
   testing::TempDir dir;
   auto empty = dir.Write("EMPTY.VMR", "");

@@ -46,15 +46,10 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   SoundArgument sound;
   if (!ReadSoundArgument(context, kName, files, parsed.operands[0], in, sound)) return 1;
   const std::string outName(parsed.operands[1]);
-  if (SameFile(files, in.hostName, outName)) {
-    return Failure(context, kName, outName + " is the sound file itself; name another WAV file");
-  }
+  if (!CheckWavOutput(context, kName, files, outName, &in)) return 1;
   if (std::error_code ignored; std::filesystem::is_directory(outName, ignored)) {
     return Failure(context, kName, "cannot write " + outName + ": it is a folder");
   }
-  FileArgument out;
-  if (!ResolveFile(context, kName, files, outName, out)) return 1;
-  if (!RefuseLibraryOutput(context, kName, files, out, "a WAV file")) return 1;
   WarnIfSoundCut(context, kName, in, sound);
 
   std::unique_ptr<WavAudioSink> sink = WavAudioSink::Create(outName, kOutputRateHz, nullptr, error);

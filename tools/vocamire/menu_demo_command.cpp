@@ -80,7 +80,10 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
     return UsageError(context, kName, error, kUsage);
   }
   HostDosFileSystem files;
-  if (!CheckWavOutput(context, kName, files, audio, nullptr)) return 1;
+  if (audio.backend == AudioOptions::Backend::kWav &&
+      !CheckWavOutput(context, kName, files, audio.wavPath, nullptr)) {
+    return 1;
+  }
   const std::vector<std::string> places = LibraryPlaces(files);
   const std::string libraryPath = FindLibrary(files, places);
   SoundLibrary library(files);

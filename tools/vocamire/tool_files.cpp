@@ -178,18 +178,16 @@ bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDos
 }
 
 bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
-                    const AudioOptions& options, const FileArgument* input) {
-  if (options.backend != AudioOptions::Backend::kWav) return true;
+                    const std::string& wavPath, const FileArgument* input) {
   // The WAV is written by its host name: one the file layer would read otherwise (a \, a
   // wildcard) is neither the sound nor a library it could tell.
   std::error_code error;
-  const std::string absolute = std::filesystem::absolute(options.wavPath, error).string();
+  const std::string absolute = std::filesystem::absolute(wavPath, error).string();
   if (error || absolute.find_first_of("\\*?") != std::string::npos) return true;
-  const FileArgument wav{options.wavPath, files.ToDosPath(absolute)};
+  const FileArgument wav{wavPath, files.ToDosPath(absolute)};
   if (wav.dosPath.empty()) return true;
   if (input != nullptr && SameFile(files, input->hostName, wav.hostName)) {
-    Failure(context, command,
-            wav.hostName + " is the sound file itself; name another WAV file in --audio=wav:");
+    Failure(context, command, wav.hostName + " is the sound file itself; name another WAV file");
     return false;
   }
   return RefuseLibraryOutput(context, command, files, wav, "a WAV file");

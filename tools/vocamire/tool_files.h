@@ -8,7 +8,6 @@
 
 #include "library/library_walk.h"
 #include "library/sound_library.h"
-#include "platform/audio_options.h"
 #include "platform/host/host_dos_file_system.h"
 #include "sound/sound_image.h"
 #include "sound/status.h"
@@ -103,11 +102,11 @@ bool IsSoundLibrary(HostDosFileSystem& files, const FileArgument& out);
 bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                          const FileArgument& out, std::string_view kind);
 
-// Refuses a WAV output of the host's audio options (--audio=wav:FILE, VOCAMIRE_AUDIO) that
-// would take the place of the file played (input, when given) or of a sound library. True when
-// the options name no WAV file or one that may be written; else it has said why on err.
+// Refuses a WAV file to write (export's, or --audio=wav:FILE) that would take the place of the
+// sound it is made from (input, when given) or of a sound library. True when it may be written;
+// else it has said why on err.
 bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
-                    const AudioOptions& options, const FileArgument* input);
+                    const std::string& wavPath, const FileArgument* input);
 
 // Whether out can take a sound file, tried the way it will be written (its new file started
 // beside it, then dropped), so that long work (a recording, an encoding) is not done for a
