@@ -172,6 +172,9 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   std::string longStream = ReadFile(library);
   longStream[30] = static_cast<char>(longStream[30] + 2);  // the stream runs into the index
   const std::string stream = Write("stream.slb", longStream);
+  // Sparse: a library's start, then nothing up to just over 1 GiB.
+  const std::string huge = Write("huge.slb", ReadFile(library));
+  std::filesystem::resize_file(huge, (uintmax_t{1} << 30) + 1);
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -238,6 +241,9 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"screens", "extract", "/dev/zero", Path("x")},
        "cannot read /dev/zero: it is not an ordinary file"},
       {{"import", "/dev/zero", Path("x.vmr")}, "cannot read /dev/zero: it is not an ordinary file"},
+      // Read whole, a file takes as much memory: none near a library's size is one.
+      {{"lib", "check", huge}, "cannot read " + huge + ": too large (over 1 GiB)"},
+      {{"lib", "add", huge, "A", sound}, "cannot write " + huge + ": too large (over 1 GiB)"},
       // An entry a damaged index hides is not simply "not there", and a damaged entry is not
       // extracted as if it were the sound.
       {{"lib", "extract", cut, "hello", Path("x.vmr")},

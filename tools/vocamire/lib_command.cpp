@@ -330,7 +330,7 @@ int RunAdd(LibRun& run) {
                        " bytes; a library sound holds at most " + std::to_string(kMaxSourceBytes));
   }
 
-  if (!CheckOrdinaryFile(run.context, kName, run.library, "cannot write")) return 1;
+  if (!CheckWholeFile(run.context, kName, run.library, "cannot write")) return 1;
   const std::span<const uint8_t> image = std::span(sound.area).first(sound.length);
   Status status = kStatusOk;
   SoundEntryEdit edit;
@@ -359,7 +359,7 @@ int RunAdd(LibRun& run) {
 int RunRemove(LibRun& run) {
   const std::string_view name = run.parsed.operands[1];
   if (!ValidNameLength(name)) return NameLengthError(run, name);
-  if (!CheckOrdinaryFile(run.context, kName, run.library, "cannot write")) return 1;
+  if (!CheckWholeFile(run.context, kName, run.library, "cannot write")) return 1;
   SoundEntryEdit edit;
   const Status status = AsEditStatus(
       RewriteLibrary(run.files, run.library.dosPath, {name, {}}, {.refuseDamaged = true}), edit);

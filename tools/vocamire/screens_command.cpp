@@ -283,7 +283,7 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
 
   FileArgument library;
   if (!ResolveFile(context, kName, files, parsed.operands[1], library)) return 1;
-  if (!CheckOrdinaryFile(context, kName, library, "cannot write")) return 1;
+  if (!CheckWholeFile(context, kName, library, "cannot write")) return 1;
   Status status = kStatusOk;
   ScreenEntriesEdit edit;
   AddScreenEntries(files, library.dosPath, screens, status, &edit);

@@ -15,6 +15,12 @@
 #include "vocamire/terminal_text.h"
 
 namespace vocamire::cli {
+namespace {
+
+// Read whole, a file takes as much memory: a library holds at most 500 sounds of 64 KiB.
+constexpr uintmax_t kMaxWholeFileBytes = uintmax_t{1} << 30;
+
+}  // namespace
 
 bool ResolveFile(ToolContext& context, std::string_view command, const HostDosFileSystem& files,
                  std::string_view hostName, FileArgument& file) {
@@ -56,9 +62,14 @@ std::string HostPathProblem(const std::string& hostName) {
   return {};
 }
 
-bool CheckOrdinaryFile(ToolContext& context, std::string_view command, const FileArgument& file,
-                       std::string_view verb) {
-  const std::string problem = HostPathProblem(file.hostName);
+bool CheckWholeFile(ToolContext& context, std::string_view command, const FileArgument& file,
+                    std::string_view verb) {
+  std::string problem = HostPathProblem(file.hostName);
+  std::error_code error;
+  if (const uintmax_t bytes = std::filesystem::file_size(file.hostName, error);
+      problem.empty() && !error && bytes > kMaxWholeFileBytes) {
+    problem = "too large (over 1 GiB) for a library or a source";
+  }
   if (problem.empty()) return true;
   Failure(context, command, std::string(verb) + " " + file.hostName + ": " + problem);
   return false;
@@ -236,7 +247,7 @@ void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileAr
 
 bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        const FileArgument& file, std::vector<uint8_t>& bytes) {
-  if (!CheckOrdinaryFile(context, command, file, "cannot read")) return false;
+  if (!CheckWholeFile(context, command, file, "cannot read")) return false;
   Status status = kStatusOk;
   ReadWholeFile(files, file.dosPath, bytes, status);
   if (status == kStatusOk) return true;

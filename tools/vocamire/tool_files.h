@@ -33,19 +33,20 @@ bool ResolveFile(ToolContext& context, std::string_view command, const HostDosFi
 // (a missing file among them).
 std::string HostPathProblem(const std::string& hostName);
 
-// Refuses a file that is there but is no ordinary file (a folder, a device such as /dev/zero,
-// whose reading would never end) or a link loop, before it is read whole or rewritten: says
-// "VERB NAME: why" on err (verb: "cannot read", "cannot write") and returns false. A missing
-// file passes: what reads or creates it tells.
-bool CheckOrdinaryFile(ToolContext& context, std::string_view command, const FileArgument& file,
-                       std::string_view verb);
+// Refuses a file that is there but cannot be read whole, before it is read whole or rewritten:
+// no ordinary file (a folder, a device such as /dev/zero, whose reading would never end), a
+// link loop, or one over 1 GiB (no library or source is anywhere near it). Says "VERB NAME:
+// why" on err (verb: "cannot read", "cannot write") and returns false. A missing file passes:
+// what reads or creates it tells.
+bool CheckWholeFile(ToolContext& context, std::string_view command, const FileArgument& file,
+                    std::string_view verb);
 
 // Words for a failed operation on file: the host path's problem when the status is a DOS
 // error and the path shows one, else the status's words.
 std::string FileProblem(const FileArgument& file, Status status);
 
-// Reads the whole of file, an ordinary one (CheckOrdinaryFile); on failure says "cannot read
-// NAME: why" on err and returns false.
+// Reads the whole of file, one CheckWholeFile passes; on failure says "cannot read NAME: why"
+// on err and returns false.
 bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        const FileArgument& file, std::vector<uint8_t>& bytes);
 
