@@ -174,6 +174,11 @@ TEST(ExportCommandTest, RefusesWhatItCannotUse) {
        "file not found"},
       {"play bad audio", "play --audio=loud " + good.string(), 2, "audio"},
       {"unknown command", "sing", 2, "no command"},
+      // The screen options belong to the commands that draw a screen.
+      {"play in a window", "play --audio=none --window " + good.string(), 2,
+       "vocamire play: unknown option --window\nUsage: vocamire play FILE.VMR"},
+      {"export on an adapter", "--adapter=ega export " + good.string() + " x.wav", 2,
+       "vocamire export: unknown option --adapter=ega\nUsage: vocamire export"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -158,6 +158,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kMenuDemoCommand = {kName, "try the workbench's menus and dialogs", Help, Run};
+const Command kMenuDemoCommand = {kName, "try the workbench's menus and dialogs", Help, Run, true};
 
 }  // namespace vocamire::cli

@@ -185,6 +185,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kShowCommand = {kName, "draw a screen image and wait for a key", Help, Run};
+const Command kShowCommand = {kName, "draw a screen image and wait for a key", Help, Run, true};
 
 }  // namespace vocamire::cli
