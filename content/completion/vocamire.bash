@@ -6,6 +6,8 @@ _vocamire() {
   command="${COMP_WORDS[1]}"
   local commands="play export import edit record lib screens show menu-demo help"
   local host="--audio=device --audio=none --audio=wav: --volume="
+  local screen="--window --adapter=vga --adapter=ega --adapter=cga --adapter=mda \
+    --adapter=hercules --adapter=hercules-nodriver --screenshot="
   if [[ ${COMP_CWORD} -eq 1 ]]; then
     COMPREPLY=($(compgen -W "${commands} --help --version" -- "${cur}"))
     return
@@ -40,8 +42,8 @@ _vocamire() {
       fi ;;
     show)
       COMPREPLY=($(compgen -W "--mono --no-shadow --built-in=notice --built-in=message \
-        --built-in=prompt --help" -- "${cur}")) ;;
-    menu-demo) COMPREPLY=($(compgen -W "--mono ${host} --help" -- "${cur}")) ;;
+        --built-in=prompt ${screen} --help" -- "${cur}")) ;;
+    menu-demo) COMPREPLY=($(compgen -W "--mono ${host} ${screen} --help" -- "${cur}")) ;;
   esac
   # Past the options: files.
   if [[ "${cur}" != -* ]]; then
