@@ -199,7 +199,7 @@ TEST_F(EditCommandTest, FilesItCannotUseAreRefused) {
   std::filesystem::create_directory(Path("folder"));
   ToolResult folder = RunTool({"edit", in, Path("folder"), "select", "0..0", "delete"});
   EXPECT_EQ(folder.exitCode, 1);
-  EXPECT_EQ(folder.err, "vocamire edit: " + Path("folder") + ": it is a folder\n");
+  EXPECT_EQ(folder.err, "vocamire edit: cannot write " + Path("folder") + ": it is a folder\n");
 }
 
 TEST_F(EditCommandTest, ASoundOverWhatTheEditorHoldsIsCutWithAWarning) {

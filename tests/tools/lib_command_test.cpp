@@ -139,13 +139,12 @@ TEST_F(LibCommandTest, ReadsALibraryNobodyMayWrite) {
   EXPECT_EQ(extract.exitCode, 0) << extract.err;
   EXPECT_EQ(ReadFile(tmp_.path() / "out.vmr"), "AAAB");
   EXPECT_EQ(Lib("list T.SLB").exitCode, 0);
-  // Writing is refused with the read-only status, even for root, and said as a refused change:
-  // the library was readable.
+  // Writing is refused with the read-only status, even for root; what failed is the write.
   for (const char* edit :
        {"add T.SLB more aaab.vmr", "add T.SLB aaab aaab.vmr --replace", "remove T.SLB aaab"}) {
     CommandResult refused = Lib(edit);
     EXPECT_EQ(refused.exitCode, 1) << edit;
-    EXPECT_NE(refused.err.find("cannot change T.SLB: access denied"), std::string::npos)
+    EXPECT_NE(refused.err.find("cannot write T.SLB: access denied"), std::string::npos)
         << refused.err;
   }
 }
@@ -345,6 +344,7 @@ TEST_F(LibCommandTest, RefusesWithAReasonAndANonZeroExit) {
       {"remove stray.slb HELLO", 1, "damaged"},
       {"remove markless.slb AAAB", 1, "record mark"},
       {"remove missing.slb HELLO", 1, "cannot read missing.slb: file not found"},
+      {"remove none/T.SLB HELLO", 1, "cannot read none/T.SLB: folder not found"},
       {"remove T.SLB", 2, "remove takes 2 arguments"},
       {"new T.SLB", 1, "already exists"},
       {"frobnicate T.SLB", 2, "no subcommand"},

@@ -18,6 +18,7 @@ constexpr Option kOptions[] = {
     WholeNumber("--survivors", "N", 1, 128),
     Word("--method", "NAME", "method", "trellis|sigma-delta|comparator"),
     HostOption("--volume"),
+    Number("--seconds", "S", "seconds", 0.01, 31.637031064833362),
 };
 constexpr CommandShape kShape{kOptions, 2, "name a WAV file and a sound file"};
 
@@ -47,6 +48,9 @@ TEST(OptionsTest, RefusesWithAOneLineReason) {
       {{"a", "b", "--gain=0x10"}, "--gain wants decibels from -60 to 60"},
       {{"a", "b", "--gain=inf"}, "--gain wants decibels from -60 to 60"},
       {{"a", "b", "--gain="}, "--gain wants decibels from -60 to 60"},
+      {{"a", "b", "--gain=+-3"}, "--gain wants decibels from -60 to 60"},
+      {{"a", "b", "--gain=+"}, "--gain wants decibels from -60 to 60"},
+      {{"a", "b", "--seconds=40"}, "--seconds wants seconds from 0.01 to 31.637"},
       {{"a", "b", "--gain"}, "--gain needs a value, as in --gain=DB"},
       {{"a", "b", "--gate=0"}, "--gate wants decibels from 1 to 60, or off"},
       {{"a", "b", "--gate=on"}, "--gate wants decibels from 1 to 60, or off"},
@@ -82,6 +86,11 @@ TEST(OptionsTest, TakesValuesInRangeWordsAndOperandsAnywhere) {
   EXPECT_EQ(parsed.Number("--survivors", 64), 7);
   EXPECT_EQ(parsed.Value("--method"), "sigma-delta");
   EXPECT_EQ(outcome.audio.volumePercent, 55);
+
+  Outcome plus = Parse({"a", "b", "--gain=+6", "--survivors=+7"});
+  ASSERT_TRUE(plus.ok) << plus.error;
+  EXPECT_EQ(plus.parsed.Number("--gain", 0), 6);
+  EXPECT_EQ(plus.parsed.Number("--survivors", 64), 7);
 
   Outcome bounds = Parse({"a", "b", "--gain=-60", "--gate=60", "--survivors=128"});
   ASSERT_TRUE(bounds.ok) << bounds.error;

@@ -1,10 +1,16 @@
 // The vocamire tool's play and export commands, run as a user would run them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +48,109 @@ TEST(ExportCommandTest, FullImageLastsExactly31637Seconds) {
   EXPECT_EQ(expected, 1518555u);
 }
 
+// `vocamire export IN OUT` with stderr into errorFile, SIGINT at its default (as a shell's
+// foreground job has it).
+pid_t StartExport(const std::string& in, const std::string& out, const std::string& errorFile) {
+  std::vector<std::string> words = {ProgramPath("vocamire"), "export", in, out};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &interrupt);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// Ctrl+C at a random moment of an export, again and again: the WAV is the old file or the
+// whole new one, never a cut render that would pass for the sound, and nothing is left beside
+// it. An interrupted export says so and exits 130.
+TEST(ExportCommandTest, AnInterruptionLeavesTheOldFileOrTheWholeWav) {
+  testing::TempDir dir;
+  testing::TempDir logs;
+  std::string image(65535, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 131 + 7);
+  const std::string in = dir.Write("FULL.VMR", image).string();
+  const std::string out = (dir.path() / "out.wav").string();
+  const std::string errorFile = (logs.path() / "err").string();
+  // The quickest of a few clean runs: one slowed by a busy machine would put most signals
+  // after the end.
+  int waitStatus = 0;
+  auto took = std::chrono::steady_clock::duration::max();
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t clean = StartExport(in, out, errorFile);
+    ASSERT_EQ(waitpid(clean, &waitStatus, 0), clean);
+    ASSERT_TRUE(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0);
+    took = std::min(took, std::chrono::steady_clock::now() - start);
+  }
+  const std::string whole = ReadFile(out);
+  ASSERT_EQ(testing::ParseWav(whole).samples.size(), 1518555u);
+
+  std::mt19937 random(20261230);
+  long maxDelayUs = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5;
+  int interrupted = 0;
+  for (int round = 0; round < 24; ++round) {
+    dir.Write("out.wav", "an older WAV");
+    const long delay = std::uniform_int_distribution<long>(0, maxDelayUs)(random);
+    SCOPED_TRACE("interrupted after " + std::to_string(delay) + " us");
+    const pid_t pid = StartExport(in, out, errorFile);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    kill(pid, SIGINT);
+    ASSERT_EQ(waitpid(pid, &waitStatus, 0), pid);
+    const std::string after = ReadFile(out);
+    const bool old = after == "an older WAV";
+    EXPECT_TRUE(old || after == whole) << after.size() << " bytes";
+    if (WIFSIGNALED(waitStatus)) {
+      // Before the program took the signal: its default ended it.
+      EXPECT_EQ(WTERMSIG(waitStatus), SIGINT);
+      EXPECT_TRUE(old);
+    } else if (WEXITSTATUS(waitStatus) == 0) {
+      EXPECT_FALSE(old);
+      maxDelayUs = std::max(maxDelayUs / 2, 1L);  // finished first: interrupt sooner from now on
+    } else {
+      // During the render, or once the WAV was whole and going into its place.
+      EXPECT_EQ(WEXITSTATUS(waitStatus), 130);
+      if (old) {
+        EXPECT_EQ(ReadFile(errorFile), "vocamire export: interrupted; nothing written\n");
+        ++interrupted;
+      }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "the sound and the WAV only";
+  }
+  EXPECT_GT(interrupted, 0);
+}
+
+// The WAV is written by its host name: a name the DOS file layer would read otherwise (a
+// wildcard, a backslash) is still a name for it.
+TEST(ExportCommandTest, AWavMayHaveAnyHostName) {
+  testing::TempDir dir;
+  const std::string in = dir.Write("S.VMR", std::string(100, 'U')).string();
+  for (const char* name : {"what?.wav", "a\\b.wav", "star*.wav"}) {
+    SCOPED_TRACE(name);
+    const auto out = dir.path() / name;
+    auto result =
+        RunCommand(Vocamire() + " export " + ShellQuote(in) + " " + ShellQuote(out.string()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testing::ParseWav(ReadFile(out)).rateHz, 48000u);
+  }
+}
+
 TEST(ExportCommandTest, RefusesWhatItCannotUse) {
   testing::TempDir dir;
   auto empty = dir.Write("EMPTY.VMR", "");
@@ -65,6 +174,11 @@ TEST(ExportCommandTest, RefusesWhatItCannotUse) {
        "file not found"},
       {"play bad audio", "play --audio=loud " + good.string(), 2, "audio"},
       {"unknown command", "sing", 2, "no command"},
+      // The screen options belong to the commands that draw a screen.
+      {"play in a window", "play --audio=none --window " + good.string(), 2,
+       "vocamire play: unknown option --window\nUsage: vocamire play FILE.VMR"},
+      {"export on an adapter", "--adapter=ega export " + good.string() + " x.wav", 2,
+       "vocamire export: unknown option --adapter=ega\nUsage: vocamire export"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

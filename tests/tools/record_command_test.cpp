@@ -116,5 +116,39 @@ TEST_F(RecordCommandTest, RefusesWhatCannotBeRecordedOrWritten) {
   EXPECT_EQ(ReadFile(wav), ToneWav(0.5)) << "the WAV file is as it was";
 }
 
+// The output is made ready before the recording starts: a name that cannot be written fails at
+// once, and no take is made only to be lost.
+TEST_F(RecordCommandTest, AnOutputThatCannotBeWrittenFailsBeforeTheRecording) {
+  std::filesystem::create_directory(dir.path() / "folder");
+  const std::string folder = (dir.path() / "folder").string();
+  const std::string missing = (dir.path() / "none" / "TAKE.VMR").string();
+  const std::string library =
+      dir.Write("T.SLB", std::string("Tessaline Library\x1A\0\0\0\0", 22)).string();
+  struct Case {
+    std::string out;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder, "vocamire record: cannot write " + folder + ": it is a folder\n"},
+      {missing, "vocamire record: cannot write " + missing + ": folder not found (status 259)\n"},
+      {library, "vocamire record: " + library +
+                    " is a sound library; a sound file would take its place (name another file)\n"},
+  };
+  machine.PressKeyAt(100'000'000, 0x1E, 'a');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    auto result = Record({c.out}, "wav:" + wav);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "") << "nothing was recorded";
+    EXPECT_EQ(machine.clock().NowNs(), 0) << "no time went by recording";
+  }
+  EXPECT_EQ(ReadFile(library), std::string("Tessaline Library\x1A\0\0\0\0", 22));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            3)
+      << "take.wav, the folder and the library: no new file is left behind";
+}
+
 }  // namespace
 }  // namespace vocamire

@@ -19,6 +19,7 @@
 #include "library/screen_source.h"
 #include "library/screen_test_helpers.h"
 #include "platform/headless_machine.h"
+#include "platform/host/disk_full.h"
 #include "tools/tool_runner.h"
 
 namespace vocamire {
@@ -199,14 +200,14 @@ TEST_F(ScreensCommandTest, BuildIntoALibraryReplacesItsScreensAndKeepsItsSounds)
   EXPECT_NE(refused.err.find("has a sound entry \"SPEECH\""), std::string::npos) << refused.err;
   EXPECT_EQ(File("L.SLB"), after);
 
-  // A library nobody may write (an installed one) is refused as a change, and stays.
+  // A library nobody may write (an installed one) is refused as a write, and stays.
   std::filesystem::remove(tmp_.path() / "src/Speech.scr");
   std::filesystem::permissions(tmp_.path() / "L.SLB", std::filesystem::perms::owner_read |
                                                           std::filesystem::perms::group_read |
                                                           std::filesystem::perms::others_read);
   ToolResult readOnly = Screens("build", "src", "L.SLB");
   EXPECT_EQ(readOnly.exitCode, 1);
-  EXPECT_NE(readOnly.err.find("cannot change "), std::string::npos) << readOnly.err;
+  EXPECT_NE(readOnly.err.find("cannot write "), std::string::npos) << readOnly.err;
   EXPECT_NE(readOnly.err.find("access denied"), std::string::npos) << readOnly.err;
   EXPECT_EQ(File("L.SLB"), after);
 }
@@ -265,6 +266,17 @@ TEST_F(ScreensCommandTest, BuildSaysWhatIsWrongAndWritesNothing) {
   ToolResult notLibrary = Screens("build", "src", "NOTLIB.SLB");
   EXPECT_EQ(notLibrary.exitCode, 1);
   EXPECT_EQ(ReadFile(tmp_.path() / "NOTLIB.SLB"), "some text");
+  // A device is never read as the library: /dev/zero has no end.
+  ToolResult device = RunTool({"screens", "build", Path("src"), "/dev/zero"});
+  EXPECT_EQ(device.exitCode, 1);
+  EXPECT_EQ(device.err, "vocamire screens: cannot write /dev/zero: it is not an ordinary file\n");
+  // A library that would be created in a folder that is not there: it is the write that fails.
+  ToolResult noFolder = Screens("build", "src", "none/OUT.SLB");
+  EXPECT_EQ(noFolder.exitCode, 1);
+  EXPECT_NE(noFolder.err.find("cannot write " + (tmp_.path() / "none/OUT.SLB").string() +
+                              ": folder not found"),
+            std::string::npos)
+      << noFolder.err;
 }
 
 TEST_F(ScreensCommandTest, ExtractSaysWhatIsWrong) {
@@ -300,6 +312,46 @@ TEST_F(ScreensCommandTest, ExtractSaysWhatIsWrong) {
   EXPECT_EQ(RunTool({"screens"}).exitCode, 2);
   EXPECT_EQ(RunTool({"screens", "make", "a", "b"}).exitCode, 2);
   EXPECT_EQ(RunTool({"screens", "build", "a"}).exitCode, 2);
+}
+
+// A disk that fills up in the middle of an extract leaves the folder as it was: no source is
+// put in place before all of them are written, and a folder made for them goes again.
+TEST_F(ScreensCommandTest, AnExtractThatFailsMidwayLeavesNothingBehind) {
+  std::string wide =
+      "screen \"WIDE\"\nposition 1 1\nsize 60 20\n"
+      "table 17 1A 1B 1E 1F 03 07 0B 0E 0F 70 71 74 76 7B 7E 60 61 6E 6F\n"
+      "characters\n";
+  for (int row = 0; row < 20; ++row) {
+    wide += "|";
+    for (int column = 0; column < 60; ++column) wide += (row + column) % 2 ? "░" : "▒";
+    wide += "|\n";
+  }
+  wide += "colours\n";
+  for (int row = 0; row < 20; ++row) wide += "|" + std::string(60, '5') + "|\n";
+  tmp_.Write("src/A.scr", WindowSource("A"));
+  tmp_.Write("src/B.scr", wide);
+  ASSERT_EQ(Screens("build", "src", "S.SLB").exitCode, 0);
+  tmp_.Write("kept/LIST.txt", "an older list\n");
+  for (const std::string folder : {"made/here", "kept"}) {
+    SCOPED_TRACE(folder);
+    ToolResult result;
+    {
+      testing::DiskFull full(2000);  // room for A's source, not for B's
+      result = Screens("extract", "S.SLB", folder);
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot write " + Path(folder + "/WIDE.scr") + ": disk is full"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "made"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp_.path() / "kept"),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(ReadFile(tmp_.path() / "kept/LIST.txt"), "an older list\n");
+  // With room, the same extract writes them all.
+  ASSERT_EQ(Screens("extract", "S.SLB", "kept").exitCode, 0);
+  EXPECT_EQ(ReadFile(tmp_.path() / "kept/LIST.txt"), "A\nWIDE\n");
 }
 
 // The entry names that could not be file names still make sources, and come back.

@@ -166,6 +166,15 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   Write("a/b.vmr", "other");
   Write("a*b.slb", ReadFile(library));
   Write("empty.vmr", "");
+  const std::string other = Write("other.slb", ReadFile(library));
+  // HELLO's record is at 22; its sound head at 29: the method, then the stored size.
+  const std::string cut = Write("cut.slb", ReadFile(library).substr(0, 30));
+  std::string longStream = ReadFile(library);
+  longStream[30] = static_cast<char>(longStream[30] + 2);  // the stream runs into the index
+  const std::string stream = Write("stream.slb", longStream);
+  // Sparse: a library's start, then nothing up to just over 1 GiB.
+  const std::string huge = Write("huge.slb", ReadFile(library));
+  std::filesystem::resize_file(huge, (uintmax_t{1} << 30) + 1);
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -176,7 +185,9 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"play", folder}, "cannot read " + folder + ": it is a folder"},
       {{"export", folder, Path("x.wav")}, "cannot read " + folder + ": it is a folder"},
       {{"export", sound, folder}, "cannot write " + folder + ": it is a folder"},
-      {{"import", folder, Path("x.vmr")}, folder + ": it is a folder"},
+      {{"import", folder, Path("x.vmr")}, "cannot read " + folder + ": it is a folder"},
+      {{"import", Path("none.wav"), Path("x.vmr")},
+       "cannot read " + Path("none.wav") + ": file not found (status 258)"},
       {{"import", wav, folder}, folder + ": it is a folder"},
       {{"lib", "list", folder}, "cannot read " + folder + ": it is a folder"},
       {{"lib", "add", library, "NEW", folder}, "cannot read " + folder + ": it is a folder"},
@@ -201,6 +212,46 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
       {{"lib", "new", library}, library + " already exists (--force empties it)"},
       {{"import", wav, wav}, wav + " is the WAV file itself"},
       {{"export", sound, sound}, sound + " is the sound file itself"},
+      // A WAV file played, rendered, edited or stored as one-bit samples would be noise.
+      {{"play", wav}, wav + " is a WAV file, not a sound file (vocamire import turns it into one)"},
+      {{"export", wav, Path("x.wav")}, wav + " is a WAV file, not a sound file"},
+      {{"edit", wav, Path("x.vmr"), "select", "0..0", "erase"}, wav + " is a WAV file"},
+      {{"lib", "add", library, "W", wav}, wav + " is a WAV file, not a sound file"},
+      // A slip of the output's name never costs a library its entries.
+      {{"import", wav, other}, other + " is a sound library; a sound file would take its place"},
+      {{"edit", sound, other, "select", "0..0", "erase"},
+       other + " is a sound library; a sound file would take its place (name another file)"},
+      {{"lib", "extract", library, "HELLO", other},
+       other + " is a sound library; a sound file would take its place"},
+      {{"export", sound, other}, other + " is a sound library; a WAV file would take its place"},
+      {{"play", "--audio=wav:" + other, sound},
+       other + " is a sound library; a WAV file would take its place"},
+      {{"play", "--audio=wav:" + sound, sound}, sound + " is the sound file itself"},
+      // A folder opened as a library is named as a folder, as everywhere else.
+      {{"lib", "extract", folder, "HELLO", Path("x.vmr")},
+       "cannot open " + folder + ": it is a folder"},
+      {{"show", folder, "HELLO"}, "cannot open " + folder + ": it is a folder"},
+      {{"import", wav, folder}, "cannot write " + folder + ": it is a folder"},
+      // A device is never read whole: /dev/zero has no end.
+      {{"lib", "list", "/dev/zero"}, "cannot read /dev/zero: it is not an ordinary file"},
+      {{"lib", "check", "/dev/zero"}, "cannot read /dev/zero: it is not an ordinary file"},
+      {{"lib", "add", "/dev/zero", "A", sound},
+       "cannot write /dev/zero: it is not an ordinary file"},
+      {{"lib", "remove", "/dev/zero", "A"}, "cannot write /dev/zero: it is not an ordinary file"},
+      {{"screens", "extract", "/dev/zero", Path("x")},
+       "cannot read /dev/zero: it is not an ordinary file"},
+      {{"import", "/dev/zero", Path("x.vmr")}, "cannot read /dev/zero: it is not an ordinary file"},
+      // Read whole, a file takes as much memory: none near a library's size is one.
+      {{"lib", "check", huge}, "cannot read " + huge + ": too large (over 1 GiB)"},
+      {{"lib", "add", huge, "A", sound}, "cannot write " + huge + ": too large (over 1 GiB)"},
+      // An entry a damaged index hides is not simply "not there", and a damaged entry is not
+      // extracted as if it were the sound.
+      {{"lib", "extract", cut, "hello", Path("x.vmr")},
+       cut +
+           " has no entry \"HELLO\" where it can be read; it is damaged: offset 18: index offset "},
+      {{"show", cut, "hello"}, cut + " has no entry \"HELLO\" where it can be read; it is damaged"},
+      {{"lib", "extract", stream, "hello", Path("x.vmr")},
+       "\"HELLO\" in " + stream + " is damaged (vocamire lib check tells why); nothing written"},
   };
   const std::string before = ReadFile(library);
   for (const Case& c : cases) {
@@ -212,7 +263,12 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
     EXPECT_EQ(result.err.find("Usage:"), std::string::npos);
   }
   EXPECT_EQ(ReadFile(library), before);
+  EXPECT_EQ(ReadFile(other), before);
+  EXPECT_EQ(ReadFile(sound), "UUUU");
+  EXPECT_FALSE(std::filesystem::exists(Path("x.vmr")));
+  EXPECT_FALSE(std::filesystem::exists(Path("x.wav")));
   EXPECT_EQ(ReadFile(tmp_.path() / "a" / "b.vmr"), "other");
+  EXPECT_EQ(RunTool({"lib", "check", stream}).exitCode, 1) << "lib check tells why";
 }
 
 TEST_F(ToolTest, AFailedWriteToTheOutputIsAFailure) {

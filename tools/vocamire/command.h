@@ -15,6 +15,7 @@ struct Command {
   std::string_view summary;  // one line for the overview
   std::string (*help)();     // the whole text of "vocamire help NAME"
   int (*run)(std::span<const std::string_view> args, ToolContext& context);
+  bool drawsScreen = false;  // takes the screen options (ToolContext::screenOption)
 };
 
 extern const Command kPlayCommand;

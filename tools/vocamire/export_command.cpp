@@ -4,6 +4,8 @@
 
 #include "platform/audio_options.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/host/terminal.h"
+#include "platform/host/wav_audio_sink.h"
 #include "platform/offline_machine.h"
 #include "sound/playback.h"
 #include "vocamire/command.h"
@@ -24,7 +26,8 @@ std::string Help() {
          "Renders a sound file through the speaker model, as it would be heard, into a 16-bit\n"
          "mono WAV file at 48000 Hz. The WAV lasts exactly as long as the sound: 2071.5 bytes of\n"
          "sound to the second. A sound file holds at most 65535 bytes; of a longer file the\n"
-         "rest is left out, with a warning.\n"
+         "rest is left out, with a warning. Interrupted (Ctrl+C), it writes nothing: OUT.WAV\n"
+         "stays as it was. OUT.WAV may not be a sound library.\n"
          "\n"
          "Options:\n" +
          HostOptionsHelp(kShape);
@@ -43,24 +46,24 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   SoundArgument sound;
   if (!ReadSoundArgument(context, kName, files, parsed.operands[0], in, sound)) return 1;
   const std::string outName(parsed.operands[1]);
-  if (SameFile(files, in.hostName, outName)) {
-    return Failure(context, kName, outName + " is the sound file itself; name another WAV file");
-  }
+  if (!CheckWavOutput(context, kName, files, outName, &in)) return 1;
   if (std::error_code ignored; std::filesystem::is_directory(outName, ignored)) {
     return Failure(context, kName, "cannot write " + outName + ": it is a folder");
   }
   WarnIfSoundCut(context, kName, in, sound);
 
-  options.backend = AudioOptions::Backend::kWav;
-  options.wavPath = outName;
-  VirtualClock clock;
-  std::string notice;
-  std::unique_ptr<AudioSink> sink = OpenAudioSink(options, clock, false, nullptr, notice, error);
+  std::unique_ptr<WavAudioSink> sink = WavAudioSink::Create(outName, kOutputRateHz, nullptr, error);
   if (!sink) return Failure(context, kName, error);
+  WavAudioSink& wav = *sink;
 
   OfflineMachine machine(std::move(sink), options.volume(), files);
   Playback playback(machine);
   playback.PlaySound(sound.area, static_cast<uint16_t>(sound.length - 1));
+  if (InterruptFlag::signal() != 0) {
+    // A cut render would pass for the whole sound: the old file stays, as after any failure.
+    wav.Discard();
+    return Failure(context, kName, "interrupted; nothing written");
+  }
   if (std::string failure; !machine.speaker().Finish(failure)) {
     return Failure(context, kName, failure);
   }

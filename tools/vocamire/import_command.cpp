@@ -112,19 +112,25 @@ void ApplyOptions(const ParsedArguments& parsed, EncoderOptions& options) {
 }
 
 // Reads a WAV file named on the command line through the file layer, as every input is read.
+// False with the whole message, naming the file, in error.
 bool ReadWavBytes(HostDosFileSystem& files, const FileArgument& in, std::vector<uint8_t>& bytes,
                   std::string& error) {
+  // A device such as /dev/zero would never end.
+  if (std::string problem = HostPathProblem(in.hostName); !problem.empty()) {
+    error = "cannot read " + in.hostName + ": " + problem;
+    return false;
+  }
   DosFindState search;
   DosFindData found;
   if (files.FindFirst(in.dosPath, 0, search, found) == dos_error::kNone &&
       found.sizeBytes > kMaxWavBytes) {
-    error = "too large for a sound file (over 1 GiB)";
+    error = in.hostName + ": too large for a sound file (over 1 GiB)";
     return false;
   }
   Status status = kStatusOk;
   ReadWholeFile(files, in.dosPath, bytes, status);
   if (status != kStatusOk) {
-    error = FileProblem(in, status);
+    error = "cannot read " + in.hostName + ": " + FileProblem(in, status);
     return false;
   }
   return true;
@@ -175,9 +181,11 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
 
   std::vector<uint8_t> bytes;
-  if (!ReadWavBytes(files, in, bytes, error)) return Failure(context, kName, inName + ": " + error);
+  if (!ReadWavBytes(files, in, bytes, error)) return Failure(context, kName, error);
   WavAudio audio;
   if (!ParseWav(bytes, audio, error)) return Failure(context, kName, inName + ": " + error);
+  // Before the encoding, which can take a while: a name that cannot be written fails at once.
+  if (!CheckSoundOutput(context, kName, files, out)) return 1;
   bytes.clear();
   bytes.shrink_to_fit();
   if (audio.samples.empty()) return Failure(context, kName, inName + ": no audio in the file");
@@ -199,13 +207,14 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
 
   ProgressBar bar(context.err, context.errIsTerminal && seconds > 2.0);
-  std::vector<uint8_t> bits =
-      parsed.Has("--live") ? EncodeOneBitLive(audio.samples, audio.rateHz, options)
-                           : EncodeOneBit(audio.samples, audio.rateHz, options, [&](double f) {
-                               bar.Show(f);
-                               return InterruptFlag::signal() ==
-                                      0;  // Ctrl+C: stop, end the bar's line, write nothing
-                             });
+  // Ctrl+C: stop, end the bar's line, write nothing.
+  const auto progress = [&](double fraction) {
+    bar.Show(fraction);
+    return InterruptFlag::signal() == 0;
+  };
+  std::vector<uint8_t> bits = parsed.Has("--live")
+                                  ? EncodeOneBitLive(audio.samples, audio.rateHz, options, progress)
+                                  : EncodeOneBit(audio.samples, audio.rateHz, options, progress);
   bar.End();
   if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
   std::vector<uint8_t> packed = PackBits(bits);

@@ -80,7 +80,8 @@ std::string Help() {
          "           and expanded size in bytes, and the offset of its record\n"
          "  check    reads the header, every index entry and record, and expands every stream;\n"
          "           names each problem with its offset. Exit code 0 only for a whole library\n"
-         "  extract  writes the sound entry NAME (any case) to a sound file\n"
+         "  extract  writes the sound entry NAME (any case) to a sound file; a damaged entry\n"
+         "           (its stream past its record, or not expanding to its size) is refused\n"
          "  new      creates an empty library; --force empties an existing file\n"
          "  add      compresses a sound file into a new entry NAME at the end of the library;\n"
          "           with --replace an entry of that name is replaced in its place. A sound of\n"
@@ -208,13 +209,8 @@ int RunExtract(LibRun& run) {
   // Opened through the open-library layer, as the programs open it, and for reading only, so
   // that an installed, read-only library serves too.
   SoundLibrary soundLibrary(run.files);
+  if (!OpenLibraryArgument(run.context, kName, run.files, run.library, soundLibrary)) return 1;
   Status status = kStatusOk;
-  FileExists(run.files, run.library.dosPath, status);
-  if (status == kStatusOk) soundLibrary.OpenLibraryReadOnly(run.library.dosPath, status);
-  if (status != kStatusOk) {
-    return Failure(run.context, kName,
-                   "cannot open " + run.library.hostName + ": " + FileProblem(run.library, status));
-  }
   std::vector<uint8_t> workArea(kWorkAreaBytes);
   std::vector<uint8_t> sound(sample_clock::kAreaBytes);
   uint16_t length = 0;
@@ -224,7 +220,7 @@ int RunExtract(LibRun& run) {
     return Failure(run.context, kName, "entry names are 1 to 40 bytes");
   }
   if (status == library_status::kNotFound) {
-    return Failure(run.context, kName, run.library.hostName + " has no entry " + quoted);
+    return Failure(run.context, kName, NoEntryText(run.files, run.library, quoted));
   }
   if (status == library_status::kWrongKind) {
     return Failure(run.context, kName,
@@ -235,14 +231,19 @@ int RunExtract(LibRun& run) {
         run.context, kName,
         "cannot load " + quoted + " from " + run.library.hostName + ": " + DescribeStatus(status));
   }
-  const uint16_t loaded = length;
-  SaveSoundFile(run.files, out.dosPath, length, sound, status);
-  if (status == kStatusOk && length != loaded) status = StatusFromDosError(dos_error::kDiskFull);
-  if (status != kStatusOk) {
+  // The programs play what the stream gives; a file made from a damaged entry would pass for
+  // the sound itself, with bytes of the next record in it or its end missing.
+  const LibraryEntry& entry = soundLibrary.LastEntry();
+  if (entry.storedSize + library_format::kSoundRecordOverhead > entry.recordLength ||
+      length != entry.expandedSize) {
     return Failure(run.context, kName,
-                   "cannot write " + out.hostName + ": " + FileProblem(out, status));
+                   quoted + " in " + run.library.hostName +
+                       " is damaged (vocamire lib check tells why); nothing written");
   }
-  return 0;
+  return WriteSoundArgument(run.context, kName, run.files, out,
+                            std::span<const uint8_t>(sound).first(length))
+             ? 0
+             : 1;
 }
 
 int RunNew(LibRun& run) {
@@ -301,8 +302,8 @@ int EditExit(LibRun& run, std::string_view name, Status status, const SoundEntry
                          " entries, the most a library may");
     default:
       return Failure(run.context, kName,
-                     LibraryChangeFailure(edit.libraryRead, status) + library + ": " +
-                         FileProblem(run.library, status));
+                     std::string(EditFailureVerb(edit.libraryRead, status, false)) + library +
+                         ": " + FileProblem(run.library, status));
   }
 }
 
@@ -329,6 +330,7 @@ int RunAdd(LibRun& run) {
                        " bytes; a library sound holds at most " + std::to_string(kMaxSourceBytes));
   }
 
+  if (!CheckWholeFile(run.context, kName, run.library, "cannot write")) return 1;
   const std::span<const uint8_t> image = std::span(sound.area).first(sound.length);
   Status status = kStatusOk;
   SoundEntryEdit edit;
@@ -357,6 +359,7 @@ int RunAdd(LibRun& run) {
 int RunRemove(LibRun& run) {
   const std::string_view name = run.parsed.operands[1];
   if (!ValidNameLength(name)) return NameLengthError(run, name);
+  if (!CheckWholeFile(run.context, kName, run.library, "cannot write")) return 1;
   SoundEntryEdit edit;
   const Status status = AsEditStatus(
       RewriteLibrary(run.files, run.library.dosPath, {name, {}}, {.refuseDamaged = true}), edit);

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   // The screen options (--window, --adapter, --screenshot) go to the machine of the commands
   // that draw a screen, wherever they stand before a "--".
   ScreenArguments screen;
+  std::string screenOption;  // the first one given, for the commands that draw no screen
   std::vector<std::string_view> args;
   bool optionsEnded = false;
   for (std::string_view arg : std::vector<std::string_view>(argv + 1, argv + argc)) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (taken == HostArgument::kNotHost) args.push_back(arg);
+    if (taken == HostArgument::kTaken && screenOption.empty()) screenOption = arg;
   }
   cli::ToolContext context{std::cout,
                            std::cerr,
@@ -47,5 +49,6 @@ int main(int argc, char** argv) {
                              return CreateScreenMachine(options, screen, "Vocamire", error);
                            },
                            &OpenSdlAudioCapture};
+  context.screenOption = screenOption;
   return InterruptFlag::ExitCode(cli::RunVocamire(args, context));
 }

@@ -80,6 +80,10 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
     return UsageError(context, kName, error, kUsage);
   }
   HostDosFileSystem files;
+  if (audio.backend == AudioOptions::Backend::kWav &&
+      !CheckWavOutput(context, kName, files, audio.wavPath, nullptr)) {
+    return 1;
+  }
   const std::vector<std::string> places = LibraryPlaces(files);
   const std::string libraryPath = FindLibrary(files, places);
   SoundLibrary library(files);
@@ -154,6 +158,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kMenuDemoCommand = {kName, "try the workbench's menus and dialogs", Help, Run};
+const Command kMenuDemoCommand = {kName, "try the workbench's menus and dialogs", Help, Run, true};
 
 }  // namespace vocamire::cli

@@ -34,9 +34,11 @@ std::string WordList(std::string_view words) {
   return text;
 }
 
+// Six significant digits at most: a limit such as the 31.637031... s of a full sound reads as
+// 31.637.
 std::string NumberText(double value) {
   char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
   return std::string(text, result.ptr);
 }
 
@@ -75,6 +77,10 @@ const Option* FindOption(const CommandShape& shape, std::string_view name) {
 }  // namespace
 
 std::optional<double> ParseNumber(std::string_view text) {
+  // A sign written out, as in --gain=+6, reads as the number after it.
+  if (text.starts_with('+') && text.size() > 1 && text[1] != '-' && text[1] != '+') {
+    text.remove_prefix(1);
+  }
   double value = 0.0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||

@@ -86,7 +86,8 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
 // The lines of the shared host-argument help for the host options of shape.
 std::string HostOptionsHelp(const CommandShape& shape);
 
-// A decimal number written whole ("1.25", "-3", "4e2"), finite; nothing for anything else.
+// A decimal number written whole ("1.25", "-3", "+6", "4e2"), finite; nothing for anything
+// else.
 std::optional<double> ParseNumber(std::string_view text);
 
 // Whether args asks for help (--help or -h before any "--").

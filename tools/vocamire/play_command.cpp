@@ -49,6 +49,10 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   FileArgument file;
   SoundArgument sound;
   if (!ReadSoundArgument(context, kName, files, parsed.operands[0], file, sound)) return 1;
+  if (options.backend == AudioOptions::Backend::kWav &&
+      !CheckWavOutput(context, kName, files, options.wavPath, &file)) {
+    return 1;
+  }
   WarnIfSoundCut(context, kName, file, sound);
 
   std::unique_ptr<Machine> machine = context.makeMachine(options, error);

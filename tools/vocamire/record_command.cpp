@@ -41,7 +41,8 @@ std::string Help() {
          "seconds given, or until the sound is full: 31.6 s), then writes the sound file and\n"
          "says how long it is, the sample rate measured and the ticks the source missed.\n"
          "Ctrl+C stops it too (the only stop when no keys can be read): what was recorded is\n"
-         "still written, and the command exits as interrupted.\n"
+         "still written, and the command exits as interrupted. OUT.VMR is tried before the\n"
+         "recording starts: a name that cannot be written (or a sound library) fails at once.\n"
          "\n"
          "What stands behind port N is set by the variable VOCAMIRE_COM<N>:\n"
          "  (unset)      the serial port /dev/ttyS<N-1>, its CTS line sampled 16572 times a\n"
@@ -135,6 +136,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (spec.kind == DigitizerSourceSpec::Kind::kWav && SameFile(files, spec.path, out.hostName)) {
     return Failure(context, kName, out.hostName + " is the WAV file recorded from; name another");
   }
+  // A take is never lost to a name that cannot be written.
+  if (!CheckSoundOutput(context, kName, files, out)) return 1;
   if (std::string warning = DigitizerSourceWarning(port, spec, sources); !warning.empty()) {
     Warning(context, kName, warning);
   }

@@ -38,7 +38,8 @@ std::string Help() {
          "           every other entry stays. A missing OUT.SLB is created\n"
          "  extract  every screen entry of LIB.SLB becomes a source in OUT_DIR (created when\n"
          "           missing), named after the entry, and LIST.txt gives their order, so that\n"
-         "           build gives the same entries byte for byte\n"
+         "           build gives the same entries byte for byte; none is put in place\n"
+         "           before all are written\n"
          "\n"
          "A source is UTF-8 text:\n"
          "  screen \"MainMenu\"       the entry's name\n"
@@ -160,24 +161,92 @@ bool ListSources(ToolContext& context, HostDosFileSystem& files, const std::stri
   return true;
 }
 
-// Writes text as the whole file hostName, never onto the library it came from.
-bool WriteHostFile(ToolContext& context, HostDosFileSystem& files, const FileArgument& library,
-                   const std::string& hostName, const std::string& text) {
-  FileArgument out;
-  if (!ResolveFile(context, kName, files, hostName, out)) return false;
-  if (SameFile(files, library.hostName, out.hostName)) {
-    Failure(context, kName, hostName + " is the library itself; extract into another folder");
+// The files of an extract, each written whole as a new file beside its place before any of them
+// takes its place: a full disk or a name that may not be replaced leaves the folder as it was.
+// Unfinished new files are removed when the set goes, and the folders it made with them.
+class ExtractOutputs {
+ public:
+  ExtractOutputs(ToolContext& context, HostDosFileSystem& files, const FileArgument& library)
+      : context_(context), files_(files), library_(library) {}
+  ~ExtractOutputs() {
+    for (const Pending& file : pending_) files_.Close(file.handle);
+    // Emptied now: from the deepest folder made up, each goes if nothing else came into it.
+    std::error_code ignored;
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+      std::filesystem::remove(*folder, ignored);
+    }
+  }
+  ExtractOutputs(const ExtractOutputs&) = delete;
+  ExtractOutputs& operator=(const ExtractOutputs&) = delete;
+
+  // Makes dir and the folders above it that are missing. False when it has said why.
+  bool MakeFolder(const std::filesystem::path& dir) {
+    std::error_code error;
+    for (std::filesystem::path folder = dir;
+         !folder.empty() && !std::filesystem::exists(folder, error);
+         folder = folder.parent_path()) {
+      madeFolders_.insert(madeFolders_.begin(), folder);
+      if (folder == folder.parent_path()) break;
+    }
+    std::filesystem::create_directories(dir, error);
+    if (std::filesystem::is_directory(dir)) return true;
+    Failure(context_, kName,
+            "cannot make the folder " + dir.string() + ": " +
+                (error ? error.message() : "a file of that name is in the way"));
     return false;
   }
-  Status status = kStatusOk;
-  ReplaceWholeFile(files, out.dosPath,
-                   std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), status);
-  if (status != kStatusOk) {
-    Failure(context, kName, "cannot write " + hostName + ": " + FileProblem(out, status));
+
+  // Writes text as the new file for hostName, never the library it came from. False when it
+  // has said why.
+  bool Write(const std::string& hostName, const std::string& text) {
+    Pending file;
+    if (!ResolveFile(context_, kName, files_, hostName, file.out)) return false;
+    if (SameFile(files_, library_.hostName, file.out.hostName)) {
+      Failure(context_, kName, hostName + " is the library itself; extract into another folder");
+      return false;
+    }
+    if (int error = files_.StartReplacement(file.out.dosPath, file.handle);
+        error != dos_error::kNone) {
+      return Fail(file.out, StatusFromDosError(error));
+    }
+    pending_.push_back(file);
+    const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    size_t written = 0;
+    int error = files_.Write(file.handle, bytes, written);
+    if (error == dos_error::kNone && written < bytes.size()) error = dos_error::kDiskFull;
+    return error == dos_error::kNone || Fail(file.out, StatusFromDosError(error));
+  }
+
+  // Puts every new file in its place. False when it has said why.
+  bool Finish() {
+    while (!pending_.empty()) {
+      const Pending file = pending_.front();
+      pending_.erase(pending_.begin());
+      if (int error = files_.FinishReplacement(file.handle); error != dos_error::kNone) {
+        return Fail(file.out, StatusFromDosError(error));
+      }
+    }
+    madeFolders_.clear();  // they hold the sources now
+    return true;
+  }
+
+ private:
+  struct Pending {
+    FileArgument out;
+    DosHandle handle = 0;
+  };
+
+  bool Fail(const FileArgument& out, Status status) {
+    Failure(context_, kName, "cannot write " + out.hostName + ": " + FileProblem(out, status));
     return false;
   }
-  return true;
-}
+
+  ToolContext& context_;
+  HostDosFileSystem& files_;
+  const FileArgument& library_;
+  std::vector<Pending> pending_;
+  std::vector<std::filesystem::path> madeFolders_;  // from the outermost in
+};
 
 std::string Quoted(std::string_view name) { return "\"" + EntryNameText(name) + "\""; }
 
@@ -214,6 +283,7 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
 
   FileArgument library;
   if (!ResolveFile(context, kName, files, parsed.operands[1], library)) return 1;
+  if (!CheckWholeFile(context, kName, library, "cannot write")) return 1;
   Status status = kStatusOk;
   ScreenEntriesEdit edit;
   AddScreenEntries(files, library.dosPath, screens, status, &edit);
@@ -242,7 +312,7 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
     default:
       // The reader makes names of 1 to 40 bytes and whole images, so only the files fail here.
       return Failure(context, kName,
-                     LibraryChangeFailure(edit.libraryRead || edit.created, status) +
+                     std::string(EditFailureVerb(edit.libraryRead || edit.created, status, true)) +
                          library.hostName + ": " + FileProblem(library, status));
   }
 }
@@ -306,13 +376,8 @@ int RunExtract(ToolContext& context, HostDosFileSystem& files, const ParsedArgum
   }
 
   const std::filesystem::path dir(parsed.operands[1]);
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (!std::filesystem::is_directory(dir)) {
-    return Failure(context, kName,
-                   "cannot make the folder " + dir.string() + ": " +
-                       (error ? error.message() : "a file of that name is in the way"));
-  }
+  ExtractOutputs written(context, files, library);
+  if (!written.MakeFolder(dir)) return 1;
   std::string list;
   for (const auto& [stem, text] : outputs) list += stem + "\n";
   outputs.emplace_back(std::string(kListFile), list);
@@ -321,8 +386,9 @@ int RunExtract(ToolContext& context, HostDosFileSystem& files, const ParsedArgum
     const auto& [stem, text] = outputs[i];
     const std::string hostName =
         (dir / (isList ? stem : stem + std::string(kSourceExtension))).string();
-    if (!WriteHostFile(context, files, library, hostName, text)) return 1;
+    if (!written.Write(hostName, text)) return 1;
   }
+  if (!written.Finish()) return 1;
   return 0;
 }
 

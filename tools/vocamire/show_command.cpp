@@ -74,17 +74,12 @@ std::span<const uint8_t> BuiltInImage(std::string_view name) {
 bool ReadEntry(ToolContext& context, HostDosFileSystem& files, Shown& shown,
                SoundLibrary& library) {
   const std::string& host = shown.library.hostName;
+  if (!OpenLibraryArgument(context, kName, files, shown.library, library)) return false;
   Status status = kStatusOk;
-  FileExists(files, shown.library.dosPath, status);
-  if (status == kStatusOk) library.OpenLibraryReadOnly(shown.library.dosPath, status);
-  if (status != kStatusOk) {
-    Failure(context, kName, "cannot open " + host + ": " + FileProblem(shown.library, status));
-    return false;
-  }
   const std::string quoted = "\"" + EntryNameText(UpperCaseName(shown.name)) + "\"";
   if (!shown.name.empty()) library.FindEntry(shown.name, status);
   if (shown.name.empty() || status == library_status::kNotFound) {
-    Failure(context, kName, host + " has no entry " + quoted);
+    Failure(context, kName, NoEntryText(files, shown.library, quoted));
     return false;
   }
   if (status != kStatusOk) {
@@ -190,6 +185,6 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
 
 }  // namespace
 
-const Command kShowCommand = {kName, "draw a screen image and wait for a key", Help, Run};
+const Command kShowCommand = {kName, "draw a screen image and wait for a key", Help, Run, true};
 
 }  // namespace vocamire::cli

@@ -41,6 +41,10 @@ struct ToolContext {
   // The environment the commands read (VOCAMIRE_COM1 ...): the process's, unless a test
   // gives its own.
   std::function<std::optional<std::string>(const std::string&)> environment = ProcessEnvironment;
+  // The first screen option (--window, --adapter=..., --screenshot=...) the program took from
+  // the command line for makeScreenMachine; empty when none was given. Only the commands that
+  // draw a screen take one: the others refuse it as an unknown option.
+  std::string screenOption = {};
 };
 
 // The vocamire tool: args excludes the program's name. Returns the exit code: 0 done, 1 a

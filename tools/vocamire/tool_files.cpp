@@ -3,6 +3,7 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "library/library_file.h"
@@ -14,6 +15,12 @@
 #include "vocamire/terminal_text.h"
 
 namespace vocamire::cli {
+namespace {
+
+// Read whole, a file takes as much memory: a library holds at most 500 sounds of 64 KiB.
+constexpr uintmax_t kMaxWholeFileBytes = uintmax_t{1} << 30;
+
+}  // namespace
 
 bool ResolveFile(ToolContext& context, std::string_view command, const HostDosFileSystem& files,
                  std::string_view hostName, FileArgument& file) {
@@ -55,6 +62,19 @@ std::string HostPathProblem(const std::string& hostName) {
   return {};
 }
 
+bool CheckWholeFile(ToolContext& context, std::string_view command, const FileArgument& file,
+                    std::string_view verb) {
+  std::string problem = HostPathProblem(file.hostName);
+  std::error_code error;
+  if (const uintmax_t bytes = std::filesystem::file_size(file.hostName, error);
+      problem.empty() && !error && bytes > kMaxWholeFileBytes) {
+    problem = "too large (over 1 GiB) for a library or a source";
+  }
+  if (problem.empty()) return true;
+  Failure(context, command, std::string(verb) + " " + file.hostName + ": " + problem);
+  return false;
+}
+
 std::string FileProblem(const FileArgument& file, Status status) {
   if (status > StatusFromDosError(0)) {
     if (std::string problem = HostPathProblem(file.hostName); !problem.empty()) return problem;
@@ -62,9 +82,42 @@ std::string FileProblem(const FileArgument& file, Status status) {
   return DescribeStatus(status);
 }
 
-std::string LibraryChangeFailure(bool libraryRead, Status status) {
-  if (libraryRead) return "cannot write ";
-  return status == StatusFromDosError(dos_error::kAccessDenied) ? "cannot change " : "cannot read ";
+bool OpenLibraryArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                         const FileArgument& library, SoundLibrary& opened) {
+  Status status = kStatusOk;
+  FileExists(files, library.dosPath, status);
+  if (status == kStatusOk) opened.OpenLibraryReadOnly(library.dosPath, status);
+  if (status == kStatusOk) return true;
+  // Opened, a folder would read as no library: the host tells what it is.
+  std::string problem = HostPathProblem(library.hostName);
+  if (problem.empty()) problem = FileProblem(library, status);
+  Failure(context, command, "cannot open " + library.hostName + ": " + problem);
+  return false;
+}
+
+std::string NoEntryText(HostDosFileSystem& files, const FileArgument& library,
+                        const std::string& quotedName) {
+  std::vector<uint8_t> bytes;
+  Status status = kStatusOk;
+  if (HostPathProblem(library.hostName).empty()) {
+    ReadWholeFile(files, library.dosPath, bytes, status);
+  }
+  if (status == kStatusOk) {
+    const LibraryWalk walk = WalkLibrary(bytes);
+    if (walk.isLibrary && !walk.faults.empty()) {
+      return library.hostName + " has no entry " + quotedName + " where it can be read; it is " +
+             "damaged: " + FaultText(walk.faults.front()) +
+             " (vocamire lib check lists every problem)";
+    }
+  }
+  return library.hostName + " has no entry " + quotedName;
+}
+
+std::string_view EditFailureVerb(bool libraryRead, Status status, bool creates) {
+  const bool writeRefused = status == StatusFromDosError(dos_error::kAccessDenied) ||
+                            status == StatusFromDosError(dos_error::kLockViolation) ||
+                            (creates && status == StatusFromDosError(dos_error::kPathNotFound));
+  return libraryRead || writeRefused ? "cannot write " : "cannot read ";
 }
 
 bool SameFile(HostDosFileSystem& files, const std::string& a, const std::string& b) {
@@ -99,7 +152,88 @@ bool ReadSoundArgument(ToolContext& context, std::string_view command, HostDosFi
                 "its entries)");
     return false;
   }
+  // Played as one-bit samples, a WAV file's bytes are only noise.
+  const auto marks = [&](size_t at, std::string_view mark) {
+    return sound.length >= at + mark.size() &&
+           std::equal(mark.begin(), mark.end(), sound.area.begin() + at);
+  };
+  if (marks(0, "RIFF") && marks(8, "WAVE")) {
+    Failure(context, command,
+            file.hostName + " is a WAV file, not a sound file (vocamire import turns it into " +
+                "one)");
+    return false;
+  }
   return true;
+}
+
+bool IsSoundLibrary(HostDosFileSystem& files, const FileArgument& out) {
+  // Only a file is looked into: a read from a terminal written to would wait for a key.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(out.hostName, error)) return false;
+  DosHandle handle = 0;
+  if (files.Open(out.dosPath, DosOpenMode::kRead, handle) != dos_error::kNone) return false;
+  std::array<uint8_t, library_format::kHeaderBytes> header{};
+  size_t read = 0;
+  const bool readHeader = files.Read(handle, header, read) == dos_error::kNone;
+  files.Close(handle);
+  return readHeader && ParseLibraryHeader(std::span(header).first(read)).has_value();
+}
+
+bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                         const FileArgument& out, std::string_view kind) {
+  if (!IsSoundLibrary(files, out)) return true;
+  Failure(context, command,
+          out.hostName + " is a sound library; " + std::string(kind) +
+              " would take its place (name another file)");
+  return false;
+}
+
+bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                    const std::string& wavPath, const FileArgument* input) {
+  // The WAV is written by its host name: one the file layer would read otherwise (a \, a
+  // wildcard) is neither the sound nor a library it could tell.
+  std::error_code error;
+  const std::string absolute = std::filesystem::absolute(wavPath, error).string();
+  if (error || absolute.find_first_of("\\*?") != std::string::npos) return true;
+  const FileArgument wav{wavPath, files.ToDosPath(absolute)};
+  if (wav.dosPath.empty()) return true;
+  if (input != nullptr && SameFile(files, input->hostName, wav.hostName)) {
+    Failure(context, command, wav.hostName + " is the sound file itself; name another WAV file");
+    return false;
+  }
+  return RefuseLibraryOutput(context, command, files, wav, "a WAV file");
+}
+
+namespace {
+
+bool OutputFailure(ToolContext& context, std::string_view command, const FileArgument& out,
+                   int dosError) {
+  Failure(context, command,
+          "cannot write " + out.hostName + ": " + FileProblem(out, StatusFromDosError(dosError)));
+  return false;
+}
+
+}  // namespace
+
+bool CheckSoundOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                      const FileArgument& out) {
+  if (!RefuseLibraryOutput(context, command, files, out, "a sound file")) return false;
+  DosHandle handle = 0;
+  if (int error = files.StartReplacement(out.dosPath, handle); error != dos_error::kNone) {
+    return OutputFailure(context, command, out, error);
+  }
+  files.Close(handle);  // dropped: nothing is left of the try
+  return true;
+}
+
+bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
+                        const FileArgument& out, std::span<const uint8_t> image) {
+  if (!RefuseLibraryOutput(context, command, files, out, "a sound file")) return false;
+  image = image.first(std::min<size_t>(image.size(), sample_clock::kMaxLength));
+  size_t written = 0;
+  int error = WriteWholeFileSafely(files, out.dosPath, image, written);
+  if (error == dos_error::kNone && written < image.size()) error = dos_error::kDiskFull;
+  return error == dos_error::kNone || OutputFailure(context, command, out, error);
 }
 
 void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileArgument& file,
@@ -111,23 +245,9 @@ void WarnIfSoundCut(ToolContext& context, std::string_view command, const FileAr
               ", the rest is left out");
 }
 
-bool WriteSoundArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
-                        const FileArgument& out, std::span<const uint8_t> image) {
-  const auto wanted =
-      static_cast<uint16_t>(std::min<size_t>(image.size(), sample_clock::kMaxLength));
-  uint16_t length = wanted;
-  Status status = kStatusOk;
-  SaveSoundFile(files, out.dosPath, length, image, status);
-  if (status == kStatusOk && length != wanted) status = StatusFromDosError(dos_error::kDiskFull);
-  if (status != kStatusOk) {
-    Failure(context, command, out.hostName + ": " + FileProblem(out, status));
-    return false;
-  }
-  return true;
-}
-
 bool ReadWholeArgument(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                        const FileArgument& file, std::vector<uint8_t>& bytes) {
+  if (!CheckWholeFile(context, command, file, "cannot read")) return false;
   Status status = kStatusOk;
   ReadWholeFile(files, file.dosPath, bytes, status);
   if (status == kStatusOk) return true;

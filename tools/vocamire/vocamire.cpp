@@ -81,6 +81,12 @@ int Dispatch(std::span<const std::string_view> args, ToolContext& context) {
     context.out << command->help();
     return 0;
   }
+  if (!context.screenOption.empty() && !command->drawsScreen) {
+    // The help starts with the usage lines.
+    const std::string help = command->help();
+    return UsageError(context, command->name, "unknown option " + context.screenOption,
+                      help.substr(0, help.find("\n\n") + 1));
+  }
   return command->run(rest, context);
 }
 

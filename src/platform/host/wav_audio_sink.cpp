@@ -164,6 +164,13 @@ void WavAudioSink::Drop() {
   if (pacer_) pacer_->Drop();
 }
 
+void WavAudioSink::Discard() {
+  if (file_ == nullptr) return;
+  AbandonHostReplacement(*replacement_);
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
 bool WavAudioSink::Close(std::string& error) {
   if (file_ != nullptr) {
     UpdateHeader();

@@ -50,6 +50,10 @@ class WavAudioSink final : public AudioSink {
   // stop on a signal runs it there), not for a signal handler.
   bool Close(std::string& error);
   bool Finish(std::string& reason) override { return Close(reason); }
+  // Closes the file without putting it in the path's place: the path keeps what it held (the
+  // end of a render that was cut short, which would pass for a whole one). A device or a pipe
+  // keeps what it was given. Later Close calls touch nothing.
+  void Discard();
   // The first failure to write, empty while every frame has reached the file.
   std::string error() const override { return error_; }
   // Frames taken so far (the newest few reach the file at the next Drain, Drop or Close).

@@ -121,12 +121,17 @@ std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateH
 }
 
 std::vector<uint8_t> EncodeOneBitLive(std::span<const float> samples, int inputRateHz,
-                                      const EncoderOptions& options) {
+                                      const EncoderOptions& options,
+                                      const std::function<bool(double)>& progress) {
   OneBitStreamEncoder encoder(inputRateHz, options);
   std::vector<uint8_t> bits;
   const size_t chunk = static_cast<size_t>(std::max(inputRateHz, 100)) / 100;
   for (size_t at = 0; at < samples.size(); at += chunk) {
-    encoder.Push(samples.subspan(at, std::min(chunk, samples.size() - at)), bits);
+    const size_t n = std::min(chunk, samples.size() - at);
+    encoder.Push(samples.subspan(at, n), bits);
+    if (progress && !progress(static_cast<double>(at + n) / static_cast<double>(samples.size()))) {
+      return bits;
+    }
   }
   encoder.Finish(bits);
   return bits;

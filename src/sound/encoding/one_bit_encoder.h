@@ -76,8 +76,10 @@ std::vector<uint8_t> EncodeOneBit(std::span<const float> samples, int inputRateH
 
 // A whole recording turned into one bit as the live encoder hears a microphone: handed over
 // 10 ms at a time, its levels tracked as they come, each bit decided a short delay late.
+// progress as for EncodeOneBit.
 std::vector<uint8_t> EncodeOneBitLive(std::span<const float> samples, int inputRateHz,
-                                      const EncoderOptions& options);
+                                      const EncoderOptions& options,
+                                      const std::function<bool(double)>& progress = {});
 
 // Packs samples (0 or 1) eight to a byte, the first in the most significant bit, as a
 // SoundImage holds them; a last partial byte is filled with low samples.

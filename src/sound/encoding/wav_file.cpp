@@ -7,6 +7,7 @@ namespace vocamire {
 namespace {
 
 constexpr uint16_t kFormatPcm = 1;
+constexpr size_t kUnknownSize = 0xFFFFFFFF;  // a size field's "as far as the file goes"
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 // A file of more channels than this is not audio we are meant to read.
@@ -128,7 +129,9 @@ bool ParseWav(std::span<const uint8_t> bytes, WavAudio& audio, std::string& erro
     } else if (IsTag(header, "data")) {
       data = header + 8;
       dataSize = size < available ? size : available;
-      missingDataBytes = size - dataSize;
+      // A writer that could not seek back (one writing into a pipe) leaves the largest size
+      // there for "to the end of the file": nothing is missing then.
+      missingDataBytes = size == kUnknownSize ? 0 : size - dataSize;
       if (haveFormat) break;
     }
     if (size > available) break;

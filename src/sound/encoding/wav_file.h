@@ -21,7 +21,8 @@ struct WavAudio {
 // any number of channels (averaged to one), any rate. Chunks are walked with bounds checks and
 // their odd-length padding; a data chunk whose size runs past the end of the file is cut to
 // what is there (recorders that were stopped early write such files), and missingDataBytes
-// says by how much, so that the caller can warn. Returns false with a one-line reason in error
+// says by how much, so that the caller can warn; a size of 0xFFFFFFFF, which a writer into a
+// pipe leaves for "to the end", misses nothing. Returns false with a one-line reason in error
 // for anything else; never reads outside bytes.
 bool ParseWav(std::span<const uint8_t> bytes, WavAudio& audio, std::string& error);
 

@@ -176,6 +176,30 @@ TEST(WavAudioSinkTest, AKilledProgramLeavesTheOldFile) {
   ExpectHeader(files.begin()->second, 8000, 8000);  // what was drained can be salvaged
 }
 
+// A discarded sink (a render cut short) leaves the old file and nothing beside it, and a
+// later Close puts nothing in place.
+TEST(WavAudioSinkTest, ADiscardedFileNeverTakesThePathsPlace) {
+  for (const bool hadFile : {true, false}) {
+    SCOPED_TRACE(hadFile ? "an old file" : "no file");
+    testing::TempDir dir;
+    const auto path = dir.path() / "render.wav";
+    if (hadFile) dir.Write("render.wav", "a whole render");
+    std::string error;
+    auto sink = WavAudioSink::Create(path.string(), 8000, nullptr, error);
+    ASSERT_NE(sink, nullptr) << error;
+    sink->Write(std::vector<float>(8000, 0.5f));
+    sink->Drain();
+    sink->Discard();
+    EXPECT_TRUE(sink->Close(error)) << error;
+    sink.reset();
+    auto files = FolderContents(dir.path());
+    ASSERT_EQ(files.size(), hadFile ? 1u : 0u);
+    if (hadFile) {
+      EXPECT_EQ(Text(files["render.wav"]), "a whole render");
+    }
+  }
+}
+
 TEST(WavAudioSinkTest, AFailedWriteNeverReplacesTheOldFile) {
   testing::TempDir dir;
   const auto path = dir.path() / "good.wav";

@@ -329,6 +329,32 @@ TEST(OneBitEncoderTest, RecordedAudioHeardTickByTickIsTheLiveEncodingThenLow) {
   for (int i = 0; i < 1000; ++i) ASSERT_FALSE(source.NextBit()) << "low after the end";
 }
 
+// Both whole-recording encoders report their progress up to the end and stop where it says
+// so (an interrupted import), with what they made by then.
+TEST(OneBitEncoderTest, ProgressReachesTheEndAndCanStopTheWork) {
+  const std::vector<float> sound = Vowel(2.0);
+  using Encode = std::vector<uint8_t> (*)(std::span<const float>, int, const EncoderOptions&,
+                                          const std::function<bool(double)>&);
+  const std::pair<const char*, Encode> encoders[] = {{"whole", EncodeOneBit},
+                                                     {"live", EncodeOneBitLive}};
+  for (const auto& [name, encode] : encoders) {
+    SCOPED_TRACE(name);
+    double last = 0.0;
+    const std::vector<uint8_t> whole = encode(sound, kRate, EncoderOptions{}, [&](double f) {
+      EXPECT_GE(f, last);
+      last = f;
+      return true;
+    });
+    EXPECT_EQ(last, 1.0);
+    EXPECT_EQ(whole.size(), Resampler::OutputCount(sound.size(), kRate));
+    int calls = 0;
+    const std::vector<uint8_t> cut =
+        encode(sound, kRate, EncoderOptions{}, [&](double f) { return ++calls < 3 && f < 1.0; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_LT(cut.size(), whole.size() / 2);
+  }
+}
+
 TEST(OneBitEncoderTest, PacksTheFirstSampleIntoTheTopBitAndPadsLow) {
   const std::vector<uint8_t> bits = {1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1};
   EXPECT_EQ(PackBits(bits), (std::vector<uint8_t>{0x81, 0x60}));

@@ -147,6 +147,19 @@ TEST(WavFileTest, RefusesWhatItCannotReadWithAReason) {
   }
 }
 
+// A WAV written into a pipe cannot have its sizes put right at the end: the data chunk claims
+// 0xFFFFFFFF bytes, "to the end of the file", and none of it is missing.
+TEST(WavFileTest, ADataSizeOfAllOnesReachesToTheEndOfTheFile) {
+  std::vector<uint8_t> wav = MakeWav({1, 1, 22050, 16}, std::vector<uint8_t>(40, 0x11));
+  std::memset(wav.data() + 4, 0xFF, 4);            // the RIFF size
+  std::memset(wav.data() + 12 + 24 + 4, 0xFF, 4);  // the data size
+  WavAudio audio;
+  std::string error;
+  ASSERT_TRUE(ParseWav(wav, audio, error)) << error;
+  EXPECT_EQ(audio.samples.size(), 20u);
+  EXPECT_EQ(audio.missingDataBytes, 0u);
+}
+
 TEST(WavFileTest, SurvivesEveryTruncationOfAValidFile) {
   std::vector<uint8_t> wav = MakeWav({1, 2, 22050, 24}, std::vector<uint8_t>(60, 0x11));
   for (size_t size = 0; size <= wav.size(); ++size) {
