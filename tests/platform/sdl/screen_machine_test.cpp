@@ -82,6 +82,10 @@ TEST(ScreenMachineTest, WithNeitherAWindowNorATerminalItStopsWithTheReasons) {
       {"no window, no terminal", ShowMainMenu(kNoDisplay, "--window"),
        "vocamire show: No window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). The " +
            noTerminal.substr(4) + "\n"},
+      {"a display that does not answer, no terminal",
+       ShowMainMenu("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9876 ", "--window"),
+       "vocamire show: No window: no display answers at DISPLAY=:9876. The " +
+           noTerminal.substr(4) + "\n"},
       {"no fonts, no terminal", ShowMainMenu(fonts, "--window"),
        "vocamire show: No window: the PC fonts are missing (install the Debian package "
        "fonts-pc). The " +
