@@ -82,6 +82,7 @@ TEST(HoralogCommandTest, WithoutItsLibraryItSaysWhereTheLibraryMustBe) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out,
             "Error -1    opening library!  Horalog.slb must be in same directory as .exe.");
+  EXPECT_EQ(result.err.rfind("\nhoralog: Horalog.slb not found; looked for ", 0), 0u) << result.err;
 }
 
 }  // namespace

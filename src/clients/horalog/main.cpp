@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "clients/horalog/horalog_program.h"
-#include "library/shipped_library.h"
 #include "platform/console_machine.h"
 #include "platform/devices/speaker.h"
 #include "platform/host/terminal.h"
@@ -54,9 +53,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
   int exitCode = program.Run(machine->files().ProgramPath());
-  if (!program.notFoundIn().empty()) {
-    std::fprintf(stderr, "\nhoralog: looked for %s\n",
-                 DescribePlaces(program.notFoundIn()).c_str());
+  if (!program.failure().empty()) {
+    // The clock's own message ends without a line end.
+    std::fprintf(stderr, "\nhoralog: %s\n", program.failure().c_str());
   }
   if (std::string failure; !machine->speaker().Finish(failure)) {
     std::fprintf(stderr, "horalog: %s\n", failure.c_str());
