@@ -48,10 +48,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "horalog: %s\n", error.c_str());
     return 1;
   }
-  horalog::HoralogProgram program(*machine, [](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  });
+  StandardOutput output;
+  horalog::HoralogProgram program(*machine,
+                                  [&output](std::string_view text) { output.Write(text); });
   int exitCode = program.Run(machine->files().ProgramPath());
   if (!program.failure().empty()) {
     // The clock's own message ends without a line end.
@@ -61,5 +60,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "horalog: %s\n", failure.c_str());
     exitCode = 1;
   }
-  return InterruptFlag::ExitCode(exitCode);
+  return InterruptFlag::ExitCode(output.Finish("horalog", exitCode));
 }
