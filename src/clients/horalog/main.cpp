@@ -19,7 +19,8 @@ void PrintHelp() {
   std::printf(
       "%s\n"
       "Says the time of day on the speaker: \"Time\", the hour, the minutes, and AM or PM.\n"
-      "The words come from the library Horalog.slb, which must lie beside the program.\n"
+      "The words come from the library Horalog.slb, which must lie beside the program\n"
+      "(or, for an installed copy, in its share folder).\n"
       "\n"
       "Options:\n"
       "%s"
