@@ -1,5 +1,8 @@
 #include "library/shipped_library.h"
 
+#include "library/sound_library.h"
+#include "library/status_words.h"
+
 namespace vocamire {
 
 std::vector<std::string> ShippedLibraryPlaces(std::string_view firstFolder,
@@ -20,6 +23,17 @@ std::string DescribePlaces(const std::vector<std::string>& places) {
     text += places[i];
   }
   return text;
+}
+
+std::string DescribeLibraryNotOpened(DosFileSystem& files, std::string_view libraryName,
+                                     const std::vector<std::string>& places,
+                                     const std::vector<Status>& statuses) {
+  for (size_t i = 0; i < places.size() && i < statuses.size(); ++i) {
+    Status exists = kStatusOk;
+    FileExists(files, places[i], exists);
+    if (exists == kStatusOk) return places[i] + ": " + DescribeStatus(statuses[i]);
+  }
+  return std::string(libraryName) + " not found; looked for " + DescribePlaces(places);
 }
 
 }  // namespace vocamire

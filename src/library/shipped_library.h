@@ -4,7 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "sound/status.h"
+
 namespace vocamire {
+
+class DosFileSystem;
 
 // The places a program looks for a library it ships with, in order: first where the program's
 // own rules put it (beside the program, or the current directory), then the installed share
@@ -17,5 +21,14 @@ std::vector<std::string> ShippedLibraryPlaces(std::string_view firstFolder,
 
 // The places as a message names them: "A, or B".
 std::string DescribePlaces(const std::vector<std::string>& places);
+
+// Why a program opened its library at none of places, for a line after its own message:
+// statuses[i] is what opening places[i] gave. The first place that holds a file is named with
+// what was wrong with it ("C:\BIN\Horalog.slb: access denied (status 261)"), so that a library
+// the user may not read or that is damaged is not reported as missing; when none holds one,
+// "Horalog.slb not found; looked for A, or B".
+std::string DescribeLibraryNotOpened(DosFileSystem& files, std::string_view libraryName,
+                                     const std::vector<std::string>& places,
+                                     const std::vector<Status>& statuses);
 
 }  // namespace vocamire

@@ -118,4 +118,16 @@ std::optional<int> ReadProgramArguments(int argc, char** argv, const ProgramComm
   return std::nullopt;
 }
 
+void StandardOutput::Write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) lost_ = true;
+  if (std::fflush(stdout) != 0) lost_ = true;
+}
+
+int StandardOutput::Finish(std::string_view programName, int exitCode) const {
+  if (!lost_) return exitCode;
+  std::fprintf(stderr, "%.*s: cannot write to standard output\n",
+               static_cast<int>(programName.size()), programName.data());
+  return exitCode == 0 ? 1 : exitCode;
+}
+
 }  // namespace vocamire

@@ -60,4 +60,16 @@ struct ProgramArguments {
 std::optional<int> ReadProgramArguments(int argc, char** argv, const ProgramCommandLine& program,
                                         ProgramArguments& arguments);
 
+// A program's lines on standard output, each written and flushed as it comes. Output that
+// could not be written whole (a full disk, a closed output) is the program's failure, never a
+// success: Finish then says so on standard error and turns an exit code of 0 into 1.
+class StandardOutput {
+ public:
+  void Write(std::string_view text);
+  int Finish(std::string_view programName, int exitCode) const;
+
+ private:
+  bool lost_ = false;
+};
+
 }  // namespace vocamire

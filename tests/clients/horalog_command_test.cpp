@@ -37,6 +37,13 @@ TEST(HoralogCommandTest, HelpVersionAndUsage) {
   EXPECT_NE(wrong.err.find("unknown argument --loud"), std::string::npos);
 }
 
+// A title line that could not be written is a failure, said on standard error.
+TEST(HoralogCommandTest, OutputThatCannotBeWrittenIsAFailure) {
+  auto result = RunCommand(ShellQuote(ProgramPath("horalog")) + " --audio=none >/dev/full");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "horalog: cannot write to standard output\n");
+}
+
 // Under a fixed time of day, the clock plays exactly its four words' recordings in order.
 TEST(HoralogCommandTest, SpeaksTheTimeOfDayFromItsOwnFolder) {
   if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "no faketime";
@@ -82,6 +89,7 @@ TEST(HoralogCommandTest, WithoutItsLibraryItSaysWhereTheLibraryMustBe) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out,
             "Error -1    opening library!  Horalog.slb must be in same directory as .exe.");
+  EXPECT_EQ(result.err.rfind("\nhoralog: Horalog.slb not found; looked for ", 0), 0u) << result.err;
 }
 
 }  // namespace

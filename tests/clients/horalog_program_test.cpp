@@ -79,12 +79,15 @@ class HoralogProgramTest : public ::testing::Test {
     machine = std::make_unique<HeadlessMachine>(std::move(options));
     printed.clear();
     HoralogProgram program(*machine, [this](std::string_view text) { printed += text; });
-    return program.Run("C:\\BIN\\HORALOG");
+    const int exitCode = program.Run("C:\\BIN\\HORALOG");
+    failure = program.failure();
+    return exitCode;
   }
 
   testing::TempDir dir;
   std::unique_ptr<HeadlessMachine> machine;
   std::string printed;
+  std::string failure;  // the line for standard error
 };
 
 TEST_F(HoralogProgramTest, SaysTheTimeWordByWord) {
@@ -127,6 +130,19 @@ TEST_F(HoralogProgramTest, MissingLibraryIsReportedAndNothingIsSaid) {
   EXPECT_EQ(RunAt({10, 20, 0}), 1);
   EXPECT_EQ(printed,
             "Error -1    opening library!  Horalog.slb must be in same directory as .exe.");
+  EXPECT_EQ(failure,
+            "Horalog.slb not found; looked for C:\\BIN\\Horalog.slb, or "
+            "C:\\BIN\\..\\SHARE\\VOCAMIRE\\Horalog.slb");
+  EXPECT_TRUE(machine->levels().empty());
+}
+
+// A file that is there but no library is named as such, not as missing.
+TEST_F(HoralogProgramTest, ALibraryThatIsNoneIsNamedWithItsReason) {
+  dir.Write("BIN/Horalog.slb", std::string(100, 'x'));
+  EXPECT_EQ(RunAt({10, 20, 0}), 1);
+  EXPECT_EQ(printed,
+            "Error -1    opening library!  Horalog.slb must be in same directory as .exe.");
+  EXPECT_EQ(failure, "C:\\BIN\\Horalog.slb: not a library (status -1)");
   EXPECT_TRUE(machine->levels().empty());
 }
 
@@ -134,6 +150,7 @@ TEST_F(HoralogProgramTest, MissingWordEndsTheSpeechWithItsStatus) {
   WriteLibrary("Fifty");
   EXPECT_EQ(RunAt({23, 59, 0}), 1);
   EXPECT_EQ(printed, "Horalog! - 23:59:00\r\nError -3    opening library.");
+  EXPECT_EQ(failure, "C:\\BIN\\Horalog.slb: sound \"Fifty\": no entry of that name (status -3)");
   EXPECT_EQ(machine->levels(), LevelsOf({"Time", "Eleven"}));
 }
 

@@ -108,10 +108,13 @@ class Pademo1ProgramTest : public ::testing::Test {
   }
 
   // Runs the tour with the library under its bare name (the current directory), or none.
-  int Run(std::optional<Bytes> library, const std::function<void(HeadlessMachine&)>& script) {
+  // openError: what every open of a file gives (0: none).
+  int Run(std::optional<Bytes> library, const std::function<void(HeadlessMachine&)>& script,
+          int openError = 0) {
     program.reset();  // it holds the machine's files
     auto files = std::make_unique<MemoryFileSystem>();
     if (library) files->Put("PADEMO1.SLB", *library);
+    files->openError = openError;
     HeadlessMachine::Options options;
     options.files = std::move(files);
     machine = std::make_unique<HeadlessMachine>(std::move(options));
@@ -276,16 +279,20 @@ TEST_F(Pademo1ProgramTest, EachFailureHasItsMessage) {
     uint8_t answer;        // the prompt's key
     const char* lastText;  // the output's end
     const char* failure;
+    int openError = 0;
   };
+  // A library that is there but cannot be opened is named with its reason, not as missing.
   const Case cases[] = {
       {"no library", std::nullopt, 27,
        "This program requires that PADEMO1.SLB is in the current directory.\n",
-       "PADEMO1.SLB not found or not a library; looked for PADEMO1.SLB, or "
+       "PADEMO1.SLB not found; looked for PADEMO1.SLB, or "
        "C:\\BIN\\..\\SHARE\\VOCAMIRE\\PADEMO1.SLB"},
       {"not a library", Bytes(30, 'x'), 27,
        "This program requires that PADEMO1.SLB is in the current directory.\n",
-       "PADEMO1.SLB not found or not a library; looked for PADEMO1.SLB, or "
-       "C:\\BIN\\..\\SHARE\\VOCAMIRE\\PADEMO1.SLB"},
+       "PADEMO1.SLB: not a library (status -1)"},
+      {"a library this user may not read", Library(), 27,
+       "This program requires that PADEMO1.SLB is in the current directory.\n",
+       "PADEMO1.SLB: access denied (status 261)", dos_error::kAccessDenied},
       {"a paragraph's recording missing", Library({"WeSupply"}), 27,
        "in your programs.\nAn error was returned when trying to playback a recording.\n",
        "PADEMO1.SLB: sound \"WeSupply\": no entry of that name (status -3)"},
@@ -296,10 +303,12 @@ TEST_F(Pademo1ProgramTest, EachFailureHasItsMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Run(c.library,
+    EXPECT_EQ(Run(
+                  c.library,
                   [&](HeadlessMachine& m) {
                     m.PressKeyAt(kPromptAnsweredNs, c.answer == 27 ? kEscScan : 0x1E, c.answer);
-                  }),
+                  },
+                  c.openError),
               1);
     const std::string output = Output();
     const std::string last = c.lastText;
@@ -320,6 +329,40 @@ TEST_F(Pademo1ProgramTest, AnInterruptionEndsTheTourAtOnce) {
       0);
   EXPECT_EQ(Output(), std::string(kParagraphs[0].text));
   EXPECT_LT(machine->clock().NowNs(), 300 * kMs);
+}
+
+// A paragraph or the prompt that stops inside a row gets its line end, so that the shell's
+// prompt does not follow it in that row.
+TEST_F(Pademo1ProgramTest, AnInterruptionInsideARowEndsTheRow) {
+  ASSERT_EQ(Run(Library(), [](HeadlessMachine& m) { m.PressKeyAt(kPromptAnsweredNs, 0x1C, 13); }),
+            0);
+  const int64_t untilNowAt = PrintedAt(kParagraphs[2].text);
+  struct Case {
+    const char* what;
+    int64_t keyAtNs;  // a key that silences the tour (0: none)
+    int64_t interruptAtNs;
+    std::string output;
+  };
+  std::string throughUntilNow;
+  for (size_t i = 0; i <= 2; ++i) throughUntilNow += kParagraphs[i].text;
+  const std::string transcript = kTranscript;
+  const std::string throughPrompt =
+      transcript.substr(0, transcript.find("to continue.") + std::string("to continue.").size());
+  const Case cases[] = {
+      {"in \"UntilNow\", whose text goes on in its row", 0, untilNowAt + 100 * kMs,
+       throughUntilNow + "\n"},
+      {"at the last prompt", 50 * kMs, 5000 * kMs, throughPrompt + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(Library(),
+                  [&](HeadlessMachine& m) {
+                    if (c.keyAtNs != 0) m.PressKeyAt(c.keyAtNs, 0x1E, 'a');
+                    m.keys().Add(c.interruptAtNs, InputEvent::Interrupt(2));
+                  }),
+              0);
+    EXPECT_EQ(Output(), c.output);
+  }
 }
 
 TEST_F(Pademo1ProgramTest, TheParagraphsFitTheScreen) {

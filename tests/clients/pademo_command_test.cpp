@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "clients/pademo1/pademo1_program.h"
 #include "fakes/run_command.h"
 #include "fakes/temp_dir.h"
 #include "fakes/tmux_shell.h"
+#include "library/library_builder.h"
 
 namespace vocamire {
 namespace {
@@ -53,6 +56,26 @@ TEST(PademoCommandTest, WithoutTheirLibrariesTheySayWhereItMustBe) {
                               ShellQuote(ProgramPath("pademo2")) + " --audio=none </dev/null");
   EXPECT_EQ(countdown.exitCode, 1);
   EXPECT_NE(countdown.err.find("needs a terminal"), std::string::npos) << countdown.err;
+}
+
+TEST(PademoCommandTest, TheTourWhoseOutputCannotBeWrittenFails) {
+  // A tour of short recordings; without a terminal the last prompt is answered with Esc, so
+  // it runs to its end.
+  testing::TempDir dir;
+  LibraryBuilder builder;
+  for (const pademo1::Paragraph& paragraph : pademo1::kParagraphs) {
+    Status status = kStatusOk;
+    builder.AddSound(paragraph.recording, std::vector<uint8_t>(16, 0x55), status);
+    ASSERT_EQ(status, kStatusOk);
+  }
+  const std::vector<uint8_t> library = builder.Build();
+  dir.Write("PADEMO1.SLB", std::string(library.begin(), library.end()));
+  auto tour =
+      RunCommand("cd " + ShellQuote(dir.path().string()) + " && " +
+                 ShellQuote(ProgramPath("pademo1")) + " --audio=none </dev/null >/dev/full");
+  EXPECT_EQ(tour.exitCode, 1);
+  // Nothing else went wrong: the library was found and every recording played.
+  EXPECT_EQ(tour.err, "pademo1: cannot write to standard output\n");
 }
 
 TEST(PademoCommandTest, TheCountdownRunsInATerminalAndAKeyEndsIt) {

@@ -5,6 +5,7 @@
 #include "clients/horalog/talking_clock.h"
 #include "library/shipped_library.h"
 #include "library/sound_library.h"
+#include "library/status_words.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "sound/playback.h"
@@ -13,6 +14,7 @@ namespace vocamire::horalog {
 
 namespace {
 constexpr size_t kAreaBytes = 65534;
+constexpr const char* kLibraryName = "Horalog.slb";
 
 std::string StatusField(Status status) {
   std::string field(5, ' ');
@@ -40,17 +42,21 @@ int HoralogProgram::Run(std::string_view programPath) {
   SoundLibrary library(machine_.files());
   // Beside the program, as the clock has always looked, then where an installed copy keeps it.
   const std::string folder = ProgramDirectory(programPath);
-  const std::vector<std::string> places = ShippedLibraryPlaces(folder, folder, "Horalog.slb");
-  Status status = kStatusOk;
-  for (size_t i = 0; i < places.size(); ++i) {
-    Status tried = kStatusOk;
-    library.OpenLibraryReadOnly(places[i], tried);
-    if (i == 0 || tried == kStatusOk) status = tried;  // the message tells of the first place
-    if (tried == kStatusOk) break;
+  const std::vector<std::string> places = ShippedLibraryPlaces(folder, folder, kLibraryName);
+  std::vector<Status> tried;
+  std::string libraryPath;
+  for (const std::string& place : places) {
+    tried.push_back(kStatusOk);
+    library.OpenLibraryReadOnly(place, tried.back());
+    if (tried.back() == kStatusOk) {
+      libraryPath = place;
+      break;
+    }
   }
-  if (status != kStatusOk) {
-    notFoundIn_ = places;
-    printText_("Error " + StatusField(status) +
+  if (libraryPath.empty()) {
+    failure_ = DescribeLibraryNotOpened(machine_.files(), kLibraryName, places, tried);
+    // The message tells of the first place, beside the program.
+    printText_("Error " + StatusField(tried.front()) +
                " opening library!  Horalog.slb must be in same directory as .exe.");
     return 1;
   }
@@ -63,6 +69,7 @@ int HoralogProgram::Run(std::string_view programPath) {
     Status wordStatus = kStatusOk;
     library.LoadSound(word, workArea_, soundArea_, length, wordStatus);
     if (wordStatus != kStatusOk) {
+      failure_ = libraryPath + ": sound \"" + word + "\": " + DescribeStatus(wordStatus);
       printText_("Error " + StatusField(wordStatus) + " opening library.");
       failed = true;
       return false;

@@ -23,9 +23,9 @@ class HoralogProgram {
   // programPath: the program's own path as a DOS path. Returns the exit code: 0 once the time
   // has been said, 1 when the library or a word could not be loaded (after the message).
   int Run(std::string_view programPath);
-  // Where Run looked for its library, in order, when it found it nowhere (for a message after
-  // its own); empty otherwise.
-  const std::vector<std::string>& notFoundIn() const { return notFoundIn_; }
+  // What failed, with the file (and the word), for standard error after the clock's own
+  // message; empty when nothing did.
+  const std::string& failure() const { return failure_; }
 
  private:
   Machine& machine_;
@@ -33,7 +33,7 @@ class HoralogProgram {
   // The word being expanded and the stored entry it comes from.
   std::vector<uint8_t> soundArea_;
   std::vector<uint8_t> workArea_;
-  std::vector<std::string> notFoundIn_;
+  std::string failure_;
 };
 
 // The time of day as the system gives it: "HH:MM:SS", 24-hour form.

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "clients/horalog/horalog_program.h"
-#include "library/shipped_library.h"
 #include "platform/console_machine.h"
 #include "platform/devices/speaker.h"
 #include "platform/host/terminal.h"
@@ -20,8 +19,8 @@ void PrintHelp() {
   std::printf(
       "%s\n"
       "Says the time of day on the speaker: \"Time\", the hour, the minutes, and AM or PM.\n"
-      "The words come from the library Horalog.slb beside the program (or, for an installed\n"
-      "copy, its share folder).\n"
+      "The words come from the library Horalog.slb, which must lie beside the program\n"
+      "(or, for an installed copy, in its share folder).\n"
       "\n"
       "Options:\n"
       "%s"
@@ -50,18 +49,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "horalog: %s\n", error.c_str());
     return 1;
   }
-  horalog::HoralogProgram program(*machine, [](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  });
+  StandardOutput output;
+  horalog::HoralogProgram program(*machine,
+                                  [&output](std::string_view text) { output.Write(text); });
   int exitCode = program.Run(machine->files().ProgramPath());
-  if (!program.notFoundIn().empty()) {
-    std::fprintf(stderr, "\nhoralog: looked for %s\n",
-                 DescribePlaces(program.notFoundIn()).c_str());
+  if (!program.failure().empty()) {
+    // The clock's own message ends without a line end.
+    std::fprintf(stderr, "\nhoralog: %s\n", program.failure().c_str());
   }
   if (std::string failure; !machine->speaker().Finish(failure)) {
     std::fprintf(stderr, "horalog: %s\n", failure.c_str());
     exitCode = 1;
   }
-  return InterruptFlag::ExitCode(exitCode);
+  return InterruptFlag::ExitCode(output.Finish("horalog", exitCode));
 }

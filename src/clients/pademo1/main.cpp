@@ -52,10 +52,9 @@ int main(int argc, char** argv) {
   }
   std::string programFolder, programName;
   SplitPath(machine->files().ProgramPath(), programFolder, programName);
-  pademo1::Pademo1Program program(*machine, [](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  });
+  StandardOutput output;
+  pademo1::Pademo1Program program(*machine,
+                                  [&output](std::string_view text) { output.Write(text); });
   int exitCode = program.Run(programFolder);
   if (!program.failure().empty()) {
     std::fprintf(stderr, "pademo1: %s\n", program.failure().c_str());
@@ -64,5 +63,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pademo1: %s\n", failure.c_str());
     exitCode = 1;
   }
-  return InterruptFlag::ExitCode(exitCode);
+  return InterruptFlag::ExitCode(output.Finish("pademo1", exitCode));
 }

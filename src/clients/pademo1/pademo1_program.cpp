@@ -74,33 +74,46 @@ int Pademo1Program::Run(std::string_view programFolder) {
   // keeps it.
   const std::vector<std::string> places = ShippedLibraryPlaces("", programFolder, kLibraryName);
   Status status = kStatusOk;
+  std::vector<Status> tried;
   for (const std::string& place : places) {
     library_.OpenLibraryReadOnly(place, status);
+    tried.push_back(status);
     if (status == kStatusOk) {
       libraryPath_ = place;
       break;
     }
   }
   if (status != kStatusOk) {
-    printText_("This program requires that PADEMO1.SLB is in the current directory.\n");
-    failure_ = std::string(kLibraryName) + " not found or not a library; looked for " +
-               DescribePlaces(places);
+    Print("This program requires that PADEMO1.SLB is in the current directory.\n");
+    failure_ = DescribeLibraryNotOpened(machine_.files(), kLibraryName, places, tried);
     return 1;
   }
 
   for (size_t i = 0; i < kParagraphs.size(); ++i) {
-    printText_(kParagraphs[i].text);
+    Print(kParagraphs[i].text);
     if (i == 0) playback_.EnableKeyStop();
-    if (!Say(kParagraphs[i].recording)) return failure_.empty() ? 0 : 1;
+    if (!Say(kParagraphs[i].recording)) return EndEarly();
   }
   silenced_ = false;  // the last recording is heard whatever happened before
-  printText_(kPrompt);
+  Print(kPrompt);
   uint8_t character = 0;
-  if (!ReadKey(character)) return 0;
-  printText_("\n");
-  if (character != kEscCharacter && !Say("EditDemo")) return failure_.empty() ? 0 : 1;
-  printText_(kClosing);
+  if (!ReadKey(character)) return EndEarly();
+  Print("\n");
+  if (character != kEscCharacter && !Say("EditDemo")) return EndEarly();
+  Print(kClosing);
   return 0;
+}
+
+void Pademo1Program::Print(std::string_view text) {
+  if (text.empty()) return;
+  printText_(text);
+  lineOpen_ = text.back() != '\n';
+}
+
+int Pademo1Program::EndEarly() {
+  // An interrupted paragraph or prompt leaves no half line for the shell's prompt to follow.
+  if (lineOpen_) Print("\n");
+  return failure_.empty() ? 0 : 1;
 }
 
 bool Pademo1Program::Say(std::string_view name) {
@@ -109,7 +122,7 @@ bool Pademo1Program::Say(std::string_view name) {
   Status status = kStatusOk;
   library_.LoadSound(name, workArea_, soundArea_, length, status);
   if (status != kStatusOk) {
-    printText_("An error was returned when trying to playback a recording.\n");
+    Print("An error was returned when trying to playback a recording.\n");
     failure_ = libraryPath_ + ": sound \"" + std::string(name) + "\": " + DescribeStatus(status);
     return false;
   }

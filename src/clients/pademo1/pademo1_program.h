@@ -56,6 +56,10 @@ class Pademo1Program {
   const std::string& failure() const { return failure_; }
 
  private:
+  // Writes text and notes whether it leaves its row open.
+  void Print(std::string_view text);
+  // The exit code of a tour that ends before its end (an interruption or a failure).
+  int EndEarly();
   // False when the tour is to end here.
   bool Say(std::string_view name);
   // Waits on the clock for durationNs; keys typed meanwhile go to the keyboard buffer.
@@ -74,6 +78,7 @@ class Pademo1Program {
   std::span<uint8_t> workArea_;
   std::string libraryPath_;
   bool silenced_ = false;
+  bool lineOpen_ = false;  // the last text written ended inside a row
   std::string failure_;
 };
 

@@ -33,6 +33,19 @@ uint8_t ButtonOf(uint8_t sdlButton) {
   }
 }
 
+// Why SDL found no display: none is named, or the one named does not answer (a server that
+// has gone, a display number mistyped).
+std::string NoDisplayReason() {
+  std::string named;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+  }
+  return named.empty() ? "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+                       : "no display answers at " + named;
+}
+
 bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
@@ -65,7 +78,7 @@ std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, 
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error = NoDisplayReason();
     return nullptr;
   }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

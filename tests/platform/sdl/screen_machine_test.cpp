@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -70,6 +71,8 @@ TEST(ScreenMachineTest, AWindowThatCannotOpenSaysWhyAndTheTerminalShowsTheScreen
 TEST(ScreenMachineTest, WithNeitherAWindowNorATerminalItStopsWithTheReasons) {
   testing::TempDir noFonts;
   const std::string fonts = "VOCAMIRE_FONT_DIR=" + ShellQuote(noFonts.path().string()) + " ";
+  testing::TempDir suppressions;
+  const std::filesystem::path dbusLeak = suppressions.Write("lsan.supp", "leak:libdbus-1.so\n");
   const std::string noTerminal =
       "the screen needs a terminal: run it in a terminal's foreground, "
       "with its output there";
@@ -81,6 +84,14 @@ TEST(ScreenMachineTest, WithNeitherAWindowNorATerminalItStopsWithTheReasons) {
   const Case cases[] = {
       {"no window, no terminal", ShowMainMenu(kNoDisplay, "--window"),
        "vocamire show: No window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). The " +
+           noTerminal.substr(4) + "\n"},
+      // SDL's look for the X display starts the system's D-Bus client, which keeps a buffer
+      // to the end: not this program's leak, for a sanitizer build.
+      {"a display that does not answer, no terminal",
+       ShowMainMenu("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9876 LSAN_OPTIONS=" +
+                        ShellQuote("print_suppressions=0:suppressions=" + dbusLeak.string()) + " ",
+                    "--window"),
+       "vocamire show: No window: no display answers at DISPLAY=:9876. The " +
            noTerminal.substr(4) + "\n"},
       {"no fonts, no terminal", ShowMainMenu(fonts, "--window"),
        "vocamire show: No window: the PC fonts are missing (install the Debian package "
