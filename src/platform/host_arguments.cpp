@@ -34,10 +34,13 @@ HostArgument TakeHostArgument(std::string_view argument, AudioOptions& options,
 }
 
 const char* const kScreenArgumentsHelp =
-    "  --window           show the screen in a window of its own instead of the terminal\n"
-    "  --adapter=NAME     the display adapter: vga (the default), ega, cga, mda, hercules,\n"
-    "                     or hercules-nodriver (without its resident graphics driver)\n"
-    "  --screenshot=FILE.png  write the screen to FILE.png each time input is awaited\n";
+    "  --window           show the screen in a window of its own instead of the\n"
+    "                     terminal\n"
+    "  --adapter=NAME     the display adapter: vga (the default), ega, cga, mda,\n"
+    "                     hercules, or hercules-nodriver (without its resident\n"
+    "                     graphics driver)\n"
+    "  --screenshot=FILE.png  write the screen to FILE.png each time input is\n"
+    "                     awaited\n";
 
 HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& screen,
                                 std::string& error) {

@@ -23,16 +23,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: parlora [FILE] [--mono] [--window] [--adapter=NAME] [--screenshot=FILE.png]\n"
-    "               [--audio=...] [--volume=PERCENT]\n";
+    "Usage: parlora [FILE] [--mono] [--window] [--adapter=NAME]\n"
+    "               [--screenshot=FILE.png] [--audio=...] [--volume=PERCENT]\n";
 
 void PrintHelp() {
   std::printf(
       "%s\n"
-      "The one-bit speech workbench: records speech from a digitizer (or a microphone),\n"
-      "plays it on the PC speaker, edits it, and keeps it in sound files and libraries.\n"
-      "FILE, when given, is opened at once: a library when its name holds the library\n"
-      "extension (.SLB), else a sound file in the sound directory.\n"
+      "The one-bit speech workbench: records speech from a digitizer (or a\n"
+      "microphone), plays it on the PC speaker, edits it, and keeps it in sound files\n"
+      "and libraries. FILE, when given, is opened at once: a library when its name\n"
+      "holds the library extension (.SLB), else a sound file in the sound directory.\n"
       "\n"
       "Options:\n"
       "  --mono             monochrome colours (also /MONO, as on the PC)\n"
@@ -42,17 +42,18 @@ void PrintHelp() {
       "  --version          show the version\n"
       "\n"
       "The digitizer on serial port N (Configure, Port Number) is /dev/ttyS<N-1>; the\n"
-      "environment variable VOCAMIRE_COM<N> rebinds it: a device path, audio (the default\n"
-      "microphone), audio:NAME, or wav:FILE.\n"
+      "environment variable VOCAMIRE_COM<N> rebinds it: a device path, audio (the\n"
+      "default microphone), audio:NAME, or wav:FILE.\n"
       "\n"
       "Ended without File, eXit (Ctrl+C, a closed terminal or window), the workbench\n"
       "keeps a changed sound in the first free RESCUE00.VMR to RESCUE99.VMR of the\n"
-      "sound directory (or, when it cannot be written there, of the current, the library\n"
-      "or the configuration's directory), says so, and tells of it at each start while it\n"
-      "is there.\n"
+      "sound directory (or, when it cannot be written there, of the current, the\n"
+      "library or the configuration's directory), says so, and tells of it at each\n"
+      "start while it is there.\n"
       "\n"
-      "The settings (Configure, Save Config) are kept in PARLORA.CFG beside the program;\n"
-      "an installed copy keeps them in $XDG_CONFIG_HOME/vocamire/ (~/.config/vocamire/).\n",
+      "The settings (Configure, Save Config) are kept in PARLORA.CFG beside the\n"
+      "program; an installed copy keeps them in $XDG_CONFIG_HOME/vocamire/\n"
+      "(~/.config/vocamire/).\n",
       kUsage, vocamire::kScreenArgumentsHelp, vocamire::kHostArgumentsHelp);
 }
 

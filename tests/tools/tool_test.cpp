@@ -117,9 +117,9 @@ TEST_F(ToolTest, UsageErrorsGiveAReasonAndTheUsageLinesOnly) {
     size_t usageLines;
   };
   const Case cases[] = {
-      {{}, "vocamire: name a command", 3},
-      {{"sing"}, "vocamire: no command 'sing'", 3},
-      {{"help", "sing"}, "vocamire help: no command 'sing'", 3},
+      {{}, "vocamire: name a command", 4},
+      {{"sing"}, "vocamire: no command 'sing'", 4},
+      {{"help", "sing"}, "vocamire help: no command 'sing'", 4},
       {{"play"}, "vocamire play: name one sound file", 1},
       {{"play", "--audio=loud", sound},
        "vocamire play: unknown audio output 'loud' (use device, wav:FILE or none)",
@@ -140,7 +140,7 @@ TEST_F(ToolTest, UsageErrorsGiveAReasonAndTheUsageLinesOnly) {
        "vocamire lib: an entry name is 1 to 40 bytes, not 41",
        1},
       {{"lib", "check", "--force", "T.SLB"}, "vocamire lib: unknown option --force", 1},
-      {{"sing\x1B[2J"}, "vocamire: no command 'sing\\x1B[2J'", 3},
+      {{"sing\x1B[2J"}, "vocamire: no command 'sing\\x1B[2J'", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

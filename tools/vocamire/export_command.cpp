@@ -23,11 +23,11 @@ constexpr CommandShape kShape{kOptions, 2, "name a sound file and a WAV file"};
 std::string Help() {
   return std::string(kUsage) +
          "\n"
-         "Renders a sound file through the speaker model, as it would be heard, into a 16-bit\n"
-         "mono WAV file at 48000 Hz. The WAV lasts exactly as long as the sound: 2071.5 bytes of\n"
-         "sound to the second. A sound file holds at most 65535 bytes; of a longer file the\n"
-         "rest is left out, with a warning. Interrupted (Ctrl+C), it writes nothing: OUT.WAV\n"
-         "stays as it was. OUT.WAV may not be a sound library.\n"
+         "Renders a sound file through the speaker model, as it would be heard, into a\n"
+         "16-bit mono WAV file at 48000 Hz. The WAV lasts exactly as long as the sound:\n"
+         "2071.5 bytes of sound to the second. A sound file holds at most 65535 bytes; of\n"
+         "a longer file the rest is left out, with a warning. Interrupted (Ctrl+C), it\n"
+         "writes nothing: OUT.WAV stays as it was. OUT.WAV may not be a sound library.\n"
          "\n"
          "Options:\n" +
          HostOptionsHelp(kShape);

@@ -23,8 +23,8 @@ namespace {
 
 constexpr std::string_view kName = "import";
 constexpr std::string_view kUsage =
-    "Usage: vocamire import IN.WAV OUT.VMR [--method=NAME] [--gain=DB] [--gate=DB|off]\n"
-    "                      [--trim] [developer options]\n";
+    "Usage: vocamire import IN.WAV OUT.VMR [--method=NAME] [--gain=DB]\n"
+    "                      [--gate=DB|off] [--trim] [developer options]\n";
 constexpr Option kOptions[] = {
     Word("--method", "NAME", "method", "trellis|sigma-delta|comparator"),
     Number("--gain", "DB", "decibels", -60, 60),
@@ -53,40 +53,47 @@ constexpr double kTrimSlackSeconds = 5.0;
 std::string Help() {
   return std::string(kUsage) +
          "\n"
-         "Turns a WAV file (PCM of 8, 16, 24 or 32 bits or 32-bit float, mono or stereo, any\n"
-         "rate) into a one-bit sound file at the sample clock. Stereo is mixed to mono. The\n"
-         "sound holds at most " +
+         "Turns a WAV file (PCM of 8, 16, 24 or 32 bits or 32-bit float, mono or stereo,\n"
+         "any rate) into a one-bit sound file at the sample clock. Stereo is mixed to\n"
+         "mono. The sound holds at most " +
          std::to_string(kMaxEntrySoundBytes) +
-         " bytes (31.6 s), what a library entry always takes, so vocamire\n"
-         "lib add takes every import; a longer input is cut, with a warning. A WAV file that\n"
-         "ends before its data chunk does is imported as far as it goes, with a warning.\n"
+         " bytes (31.6 s), what a library entry always\n"
+         "takes, so vocamire lib add takes every import; a longer input is cut, with a\n"
+         "warning. A WAV file that ends before its data chunk does is imported as far as\n"
+         "it goes, with a warning.\n"
          "\n"
          "Options:\n"
-         "  --method=trellis      a search for the bit sequence closest to the speech as heard\n"
-         "                        (the default, and the most intelligible)\n"
+         "  --method=trellis      a search for the bit sequence closest to the speech as\n"
+         "                        heard (the default, and the most intelligible)\n"
          "  --method=sigma-delta  a first-order sigma-delta modulator: fast, less clear\n"
-         "  --method=comparator   the plain sign of the signal, as the hardware digitizer does\n"
-         "  --gain=DB             extra gain before the one-bit limit, -60 to 60 (default 0;\n"
-         "                        more gain means more clipping, less gain more hiss)\n"
+         "  --method=comparator   the plain sign of the signal, as the hardware digitizer\n"
+         "                        does\n"
+         "  --gain=DB             extra gain before the one-bit limit, -60 to 60 (default\n"
+         "                        0; more gain means more clipping, less gain more hiss)\n"
          "  --gate=DB             quiet below the loudest part by more than DB, 1 to 60,\n"
          "                        becomes a silent constant line (default 35); --gate=off\n"
          "                        keeps everything\n"
          "  --trim                cut the silence before and after the sound\n"
          "\n"
-         "Developer options, for comparing variants of the encoder (trellis and sigma-delta):\n"
-         "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to 0.99\n"
-         "                        (default 0.95; 0 leaves the spectrum as it is)\n"
-         "  --noise-shape=HZ|off  the trellis search counts error less above HZ, 1000 to 8000\n"
-         "                        (default 1750); off counts it evenly at all frequencies\n"
+         "Developer options, for comparing variants of the encoder (trellis and\n"
+         "sigma-delta):\n"
+         "  --preemphasis=A       the front end's pre-emphasis y = x[n] - A x[n-1], 0 to\n"
+         "                        0.99 (default 0.95; 0 leaves the spectrum as it is)\n"
+         "  --noise-shape=HZ|off  the trellis search counts error less above HZ,\n"
+         "                        1000 to 8000 (default 1750); off counts it evenly at\n"
+         "                        all frequencies\n"
          "  --shape-floor=DB|off  how much less, 0 to 60 dB (default 25); off: not at all\n"
-         "  --survivors=N         bit sequences the trellis search keeps, 1 to 128 (default 64)\n"
-         "  --compress=E          the syllabic compressor's law, gain (loudest / level) ^ E,\n"
-         "                        0 to 1 (default 0.5; 0 turns it off)\n"
+         "  --survivors=N         bit sequences the trellis search keeps, 1 to 128\n"
+         "                        (default 64)\n"
+         "  --compress=E          the syllabic compressor's law,\n"
+         "                        gain (loudest / level) ^ E, 0 to 1 (default 0.5; 0\n"
+         "                        turns it off)\n"
          "  --max-boost=DB        the compressor's largest gain, 0 to 40 (default 25)\n"
-         "  --allpass=N           all-pass sections that spread the phase, 0 to 16 (default 8)\n"
+         "  --allpass=N           all-pass sections that spread the phase, 0 to 16\n"
+         "                        (default 8)\n"
          "  --allpass-coefficient=A  their coefficient, 0 to 0.95 (default 0.7)\n"
-         "  --live                encode as a microphone is recorded: levels tracked as they\n"
-         "                        come, each bit decided a short delay late\n";
+         "  --live                encode as a microphone is recorded: levels tracked as\n"
+         "                        they come, each bit decided a short delay late\n";
 }
 
 // The encoder's settings from the checked options.

@@ -40,11 +40,11 @@ std::string Help() {
   return std::string(kUsage) +
          "\n"
          "Shows the workbench's menu bar over its main screen, as the workbench draws it,\n"
-         "and lets you try it: open the menus with the mouse or the keys (Left, Right, Down,\n"
-         "the highlighted letters), choose with Enter or a click. A choice shows a message\n"
-         "box; Configure, File Spec an input field; File, eXit asks a yes/no question\n"
-         "before it ends. The screens come from PARLORA.SLB beside the program (or in the\n"
-         "current folder, or for an installed copy in its share folder).\n"
+         "and lets you try it: open the menus with the mouse or the keys (Left, Right,\n"
+         "Down, the highlighted letters), choose with Enter or a click. A choice shows a\n"
+         "message box; Configure, File Spec an input field; File, eXit asks a yes/no\n"
+         "question before it ends. The screens come from PARLORA.SLB beside the program\n"
+         "(or in the current folder, or for an installed copy in its share folder).\n"
          "\n"
          "Options:\n"
          "  --mono             the monochrome colours, as the workbench's /MONO\n" +

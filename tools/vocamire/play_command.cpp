@@ -25,9 +25,9 @@ constexpr CommandShape kShape{kOptions, 1, "name one sound file"};
 std::string Help() {
   return std::string(kUsage) +
          "\n"
-         "Plays a sound file on the speaker. Any key stops it. While it plays, a line on the\n"
-         "terminal shows the seconds played and the total. A sound file holds at most 65535\n"
-         "bytes; of a longer file the rest is left out, with a warning.\n"
+         "Plays a sound file on the speaker. Any key stops it. While it plays, a line on\n"
+         "the terminal shows the seconds played and the total. A sound file holds at most\n"
+         "65535 bytes; of a longer file the rest is left out, with a warning.\n"
          "\n"
          "Options:\n" +
          HostOptionsHelp(kShape);

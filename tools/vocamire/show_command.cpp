@@ -47,8 +47,8 @@ std::string Help() {
          "Options:\n"
          "  --mono       draw as on a monochrome display: every attribute light grey on\n"
          "               black, keeping blink and intensity\n"
-         "  --no-shadow  without the drop shadow the programs give a window that leaves room\n"
-         "               for it (one row below, two columns right)\n"
+         "  --no-shadow  without the drop shadow the programs give a window that leaves\n"
+         "               room for it (one row below, two columns right)\n"
          "\n"
          "Screen options (a monochrome adapter, mda or hercules, draws as --mono does):\n" +
          kScreenArgumentsHelp;

@@ -27,12 +27,24 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-// The usage lines and the names of the commands: what a usage error of the tool shows.
+// The usage lines and the names of the commands: what a usage error of the tool shows,
+// wrapped to the 80-column terminal (the last column left free, so nothing wraps there).
 std::string ShortUsage() {
+  constexpr size_t kColumns = 79;
+  constexpr std::string_view kLead = "Commands:";
   std::string text(kUsage);
-  text += "Commands:";
-  for (const Command* command : kCommands) text += " " + std::string(command->name);
-  return text + " (vocamire --help tells more)\n";
+  std::string line(kLead);
+  const auto add = [&](std::string_view word) {
+    if (line.size() + 1 + word.size() > kColumns) {
+      text += line + "\n";
+      line.assign(kLead.size(), ' ');
+    }
+    line += " ";
+    line += word;
+  };
+  for (const Command* command : kCommands) add(command->name);
+  add("(vocamire --help tells more)");
+  return text + line + "\n";
 }
 
 void PrintOverview(std::ostream& out) {

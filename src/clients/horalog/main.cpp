@@ -18,9 +18,9 @@ constexpr const char* kUsage = "Usage: horalog [--audio=...] [--volume=PERCENT]\
 void PrintHelp() {
   std::printf(
       "%s\n"
-      "Says the time of day on the speaker: \"Time\", the hour, the minutes, and AM or PM.\n"
-      "The words come from the library Horalog.slb, which must lie beside the program\n"
-      "(or, for an installed copy, in its share folder).\n"
+      "Says the time of day on the speaker: \"Time\", the hour, the minutes, and AM or\n"
+      "PM. The words come from the library Horalog.slb, which must lie beside the\n"
+      "program (or, for an installed copy, in its share folder).\n"
       "\n"
       "Options:\n"
       "%s"

@@ -18,11 +18,11 @@ constexpr const char* kUsage = "Usage: pademo1 [--audio=...] [--volume=PERCENT]\
 void PrintHelp() {
   std::printf(
       "%s\n"
-      "A spoken guided tour of Vocamire: prints short paragraphs and reads each one aloud\n"
-      "on the speaker, then offers a demonstration of the workbench's editor. A key during\n"
-      "a recording silences the rest of the tour; Esc at the last prompt skips the\n"
-      "demonstration. The recordings come from the library PADEMO1.SLB in the current\n"
-      "directory (or, for an installed copy, its share folder).\n"
+      "A spoken guided tour of Vocamire: prints short paragraphs and reads each one\n"
+      "aloud on the speaker, then offers a demonstration of the workbench's editor. A\n"
+      "key during a recording silences the rest of the tour; Esc at the last prompt\n"
+      "skips the demonstration. The recordings come from the library PADEMO1.SLB in\n"
+      "the current directory (or, for an installed copy, its share folder).\n"
       "\n"
       "Options:\n"
       "%s"

@@ -15,17 +15,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: pademo2 [--window] [--adapter=NAME] [--screenshot=FILE.png] [--audio=...]\n"
-    "               [--volume=PERCENT]\n";
+    "Usage: pademo2 [--window] [--adapter=NAME] [--screenshot=FILE.png]\n"
+    "               [--audio=...] [--volume=PERCENT]\n";
 
 void PrintHelp() {
   std::printf(
       "%s\n"
-      "A rocket launch counted down on the speaker: the rocket on its pad, T minus five to\n"
-      "one, lift-off, and the climb, drawn in the terminal (80 x 25) or a window. The\n"
-      "screens and the speech come from the library PADEMO2.SLB in the current directory\n"
-      "(or, for an installed copy, its share folder). A key while a number is said, or\n"
-      "during the climb, ends it.\n"
+      "A rocket launch counted down on the speaker: the rocket on its pad, T minus\n"
+      "five to one, lift-off, and the climb, drawn in the terminal (80 x 25) or a\n"
+      "window. The screens and the speech come from the library PADEMO2.SLB in the\n"
+      "current directory (or, for an installed copy, its share folder). A key while a\n"
+      "number is said, or during the climb, ends it.\n"
       "\n"
       "Options:\n"
       "%s"

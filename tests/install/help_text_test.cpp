@@ -1,0 +1,99 @@
+// What the built programs print about themselves (help, version, usage after a bad argument)
+// fits the 80-column terminal they are made for, and so do the manual pages made from it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fakes/run_command.h"
+
+namespace vocamire {
+namespace {
+
+using testing::ProgramPath;
+using testing::RunCommand;
+using testing::ShellQuote;
+
+constexpr size_t kMaxColumns = 79;  // the 80th column would wrap on some terminals
+
+// Characters, not bytes: a UTF-8 continuation byte takes no column of its own.
+size_t Columns(std::string_view line) {
+  size_t columns = 0;
+  for (const char c : line) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+  }
+  return columns;
+}
+
+// Every line of text wider than the terminal, with its width.
+std::vector<std::string> WideLines(const std::string& text) {
+  std::vector<std::string> wide;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    if (Columns(line) > kMaxColumns) {
+      wide.push_back(std::to_string(Columns(line)) + ": " + std::string(line));
+    }
+    start = end + 1;
+  }
+  return wide;
+}
+
+// The commands vocamire --help lists under "Commands:", as the manual page finds them.
+std::vector<std::string> ToolCommands(const std::string& overview) {
+  std::vector<std::string> commands;
+  size_t at = overview.find("Commands:\n");
+  if (at == std::string::npos) return commands;
+  const size_t end = overview.find("\n\n", at);
+  at = overview.find('\n', at) + 1;
+  while (at < end) {
+    const size_t lineEnd = overview.find('\n', at);
+    const std::string line = overview.substr(at, lineEnd - at);
+    if (line.starts_with("  ")) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    at = lineEnd + 1;
+  }
+  return commands;
+}
+
+TEST(HelpTextTest, EveryLineFitsTheTerminal) {
+  struct Case {
+    std::string program;
+    std::string args;
+    int exitCode;
+  };
+  std::vector<Case> cases;
+  for (const char* program : {"parlora", "horalog", "pademo1", "pademo2", "vocamire"}) {
+    cases.push_back({program, "--help", 0});
+    cases.push_back({program, "--version", 0});
+  }
+  for (const char* program : {"parlora", "horalog", "pademo1", "pademo2"}) {
+    cases.push_back({program, "--no-such-option", 2});
+    cases.push_back({program, "--volume=loud", 2});
+  }
+  cases.push_back({"vocamire", "", 2});
+  cases.push_back({"vocamire", "sing", 2});
+  cases.push_back({"vocamire", "help sing", 2});
+  cases.push_back({"vocamire", "lib frobnicate", 2});
+  const std::vector<std::string> commands =
+      ToolCommands(RunCommand(ShellQuote(ProgramPath("vocamire")) + " --help").out);
+  EXPECT_GE(commands.size(), 9u) << "the overview's command list was not found";
+  for (const std::string& command : commands) {
+    cases.push_back({"vocamire", "help " + command, 0});
+    cases.push_back({"vocamire", command + " --no-such-option", 2});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.args);
+    const testing::CommandResult result =
+        RunCommand(ShellQuote(ProgramPath(c.program)) + " " + c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_FALSE(result.out.empty() && result.err.empty());
+    EXPECT_EQ(WideLines(result.out), std::vector<std::string>{}) << "on standard output";
+    EXPECT_EQ(WideLines(result.err), std::vector<std::string>{}) << "on standard error";
+  }
+}
+
+}  // namespace
+}  // namespace vocamire
