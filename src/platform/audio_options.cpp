@@ -9,6 +9,34 @@ namespace vocamire {
 
 namespace {
 constexpr std::string_view kWavPrefix = "wav:";
+
+// The notice of a device that could not be opened, in one line of an 80-column terminal (the
+// last column left free). The audio library's reason is a chain of "what: why" parts, the
+// first saying most: a long one is cut after its last whole part that fits, or else after its
+// last whole word, and "..." shows the cut. Characters are counted, never bytes, and a cut
+// never splits one.
+std::string NoAudioDeviceNotice(std::string_view reason) {
+  constexpr std::string_view kStart = "No audio device (";
+  constexpr std::string_view kEnd = "): playing silently.";
+  constexpr std::string_view kCut = "...";
+  constexpr size_t kRoom = 79 - kStart.size() - kEnd.size();
+  size_t columns = 0;
+  size_t fits = 0;  // bytes of reason within kRoom - kCut.size() columns
+  for (size_t i = 0; i < reason.size(); ++i) {
+    if ((static_cast<unsigned char>(reason[i]) & 0xC0) == 0x80) continue;
+    if (++columns == kRoom - kCut.size() + 1) fits = i;
+  }
+  if (columns <= kRoom) return std::string(kStart) + std::string(reason) + std::string(kEnd);
+  size_t cut = reason.rfind(": ", fits);
+  // A part so short it says little (the back end's name alone) gives way to more words.
+  if (cut == std::string_view::npos || cut < fits / 2) cut = reason.rfind(' ', fits);
+  if (cut == std::string_view::npos || cut == 0) cut = fits;
+  std::string_view kept = reason.substr(0, cut);
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == ',' || kept.back() == ':')) {
+    kept.remove_suffix(1);
+  }
+  return std::string(kStart) + std::string(kept) + std::string(kCut) + std::string(kEnd);
+}
 }  // namespace
 
 bool ParseAudioBackend(std::string_view value, AudioOptions& options, std::string& error) {
@@ -87,7 +115,7 @@ std::unique_ptr<AudioSink> OpenAudioSink(const AudioOptions& options, Clock& clo
     return sink;
   }
   if (reason.empty()) reason = "unknown reason";
-  notice = "No audio device (" + reason + "): playing silently.";
+  notice = NoAudioDeviceNotice(reason);
   return std::make_unique<NullAudioSink>(kOutputRateHz, &clock);
 }
 

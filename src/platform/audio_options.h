@@ -31,9 +31,9 @@ bool ParseVolume(std::string_view value, AudioOptions& options, std::string& err
 // Opens the sink the options name. realTime: a WAV or silent sink paces itself by the clock,
 // so that the program keeps real time (false for the headless machine and offline renders).
 // openDevice opens the audio device (nullptr: this program has none). When it cannot be opened,
-// the result is a silent sink that keeps real time
-// and notice says so in one line; otherwise notice is left empty. A WAV file that cannot be
-// created gives nullptr and error.
+// the result is a silent sink that keeps real time and notice says so in one line of at most
+// 79 characters (a long reason cut short); otherwise notice is left empty. A WAV file that
+// cannot be created gives nullptr and error.
 std::unique_ptr<AudioSink> OpenAudioSink(const AudioOptions& options, Clock& clock, bool realTime,
                                          AudioDeviceOpener openDevice, std::string& notice,
                                          std::string& error);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fakes/run_command.h"
+#include "vocamire/terminal_text.h"
 
 namespace vocamire {
 namespace {
@@ -17,16 +18,7 @@ using testing::ShellQuote;
 
 constexpr size_t kMaxColumns = 79;  // the 80th column would wrap on some terminals
 
-// Characters, not bytes: a UTF-8 continuation byte takes no column of its own.
-size_t Columns(std::string_view line) {
-  size_t columns = 0;
-  for (const char c : line) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
-  }
-  return columns;
-}
-
-// Every line of text wider than the terminal, with its width.
+// Every line of text wider than the terminal (in characters, not bytes), with its width.
 std::vector<std::string> WideLines(const std::string& text) {
   std::vector<std::string> wide;
   size_t start = 0;
@@ -34,8 +26,8 @@ std::vector<std::string> WideLines(const std::string& text) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string_view line(text.data() + start, end - start);
-    if (Columns(line) > kMaxColumns) {
-      wide.push_back(std::to_string(Columns(line)) + ": " + std::string(line));
+    if (cli::TextColumns(line) > kMaxColumns) {
+      wide.push_back(std::to_string(cli::TextColumns(line)) + ": " + std::string(line));
     }
     start = end + 1;
   }

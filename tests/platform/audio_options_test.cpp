@@ -150,5 +150,55 @@ TEST(AudioOptionsTest, MissingDeviceGivesANoticeAndASilentSinkThatKeepsTime) {
   EXPECT_EQ(clock.NowNs(), 500'000'000);  // real time, whatever was asked
 }
 
+// The notice goes to standard error when there is no screen: one line of an 80-column
+// terminal, however long the audio library's reason.
+TEST(AudioOptionsTest, TheNoDeviceNoticeFitsOneTerminalLine) {
+  struct Case {
+    const char* name;
+    std::string reason;
+    std::string notice;
+  };
+  const std::string longWord(60, 'x');
+  // 42 characters, the room for a whole reason; every other one takes two bytes.
+  std::string wideReason;
+  for (int i = 0; i < 42; ++i) wideReason += i % 2 == 0 ? "a" : "\xC3\xA9";
+  const Case cases[] = {
+      {"short: whole", "no sound server", "No audio device (no sound server): playing silently."},
+      {"just fits", std::string(42, 'r'),
+       "No audio device (" + std::string(42, 'r') + "): playing silently."},
+      {"the usual ALSA failure: its first part",
+       "ALSA: Couldn't open audio device: No such file or directory",
+       "No audio device (ALSA: Couldn't open audio device...): playing silently."},
+      {"a missing back end library: its first part",
+       "Failed loading libpipewire-0.3.so.0: libpipewire-0.3.so.0: cannot open shared object "
+       "file: No such file or directory",
+       "No audio device (Failed loading libpipewire-0.3.so.0...): playing silently."},
+      {"a short first part gives way to words",
+       "ALSA: the device that was asked for is busy with another program right now",
+       "No audio device (ALSA: the device that was asked for is...): playing silently."},
+      {"no word break", longWord,
+       "No audio device (" + std::string(39, 'x') + "...): playing silently."},
+      {"characters counted, not bytes", wideReason,
+       "No audio device (" + wideReason + "): playing silently."},
+      {"a cut never splits a character", wideReason + "a",
+       "No audio device (" + wideReason.substr(0, 58) + "...): playing silently."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The opener is a plain function: it reads the case's reason from here.
+    static std::string given;
+    given = c.reason;
+    AudioDeviceOpener failing = [](int, std::string& reason) -> std::unique_ptr<AudioSink> {
+      reason = given;
+      return nullptr;
+    };
+    AudioOptions options;
+    VirtualClock clock;
+    std::string notice, error;
+    ASSERT_NE(OpenAudioSink(options, clock, false, failing, notice, error), nullptr);
+    EXPECT_EQ(notice, c.notice);
+  }
+}
+
 }  // namespace
 }  // namespace vocamire
