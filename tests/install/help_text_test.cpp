@@ -69,6 +69,7 @@ TEST(HelpTextTest, EveryLineFitsTheTerminal) {
   cases.push_back({"vocamire", "sing", 2});
   cases.push_back({"vocamire", "help sing", 2});
   cases.push_back({"vocamire", "lib frobnicate", 2});
+  cases.push_back({"vocamire", "--screenshot= show", 2});
   const std::vector<std::string> commands =
       ToolCommands(RunCommand(ShellQuote(ProgramPath("vocamire")) + " --help").out);
   EXPECT_GE(commands.size(), 9u) << "the overview's command list was not found";

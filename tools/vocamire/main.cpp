@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
         optionsEnded ? HostArgument::kNotHost : TakeScreenArgument(arg, screen, error);
     if (taken == HostArgument::kInvalid) {
       std::cerr << "vocamire: " << error << "\n"
-                << "Usage: vocamire COMMAND [ARGS...] [--window] [--adapter=NAME]"
-                   " [--screenshot=FILE.png]\n";
+                << "Usage: vocamire COMMAND [ARGS...] [--window] [--adapter=NAME]\n"
+                   "                [--screenshot=FILE.png]\n";
       return 2;
     }
     if (taken == HostArgument::kNotHost) args.push_back(arg);
