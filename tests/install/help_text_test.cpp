@@ -2,6 +2,7 @@
 // fits the 80-column terminal they are made for, and so do the manual pages made from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ std::vector<std::string> ToolCommands(const std::string& overview) {
   std::vector<std::string> commands;
   size_t at = overview.find("Commands:\n");
   if (at == std::string::npos) return commands;
-  const size_t end = overview.find("\n\n", at);
+  const size_t end = std::min(overview.find("\n\n", at), overview.size());
   at = overview.find('\n', at) + 1;
   while (at < end) {
     const size_t lineEnd = overview.find('\n', at);
