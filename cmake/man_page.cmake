@@ -24,7 +24,9 @@ execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version
 string(TOUPPER "${NAME}" upper)
 roff_escape("${help}" body)
 set(page ".TH ${upper} 1 \"\" \"${version}\" \"Vocamire\"\n.SH NAME\n${NAME} \\- ${SUMMARY}\n")
-string(APPEND page ".SH DESCRIPTION\n.nf\n${body}.fi\n")
+# The help is laid out for an 80-column terminal: shown at the page's left edge rather than
+# at the usual body indent, which would push its longest lines past the 80th column.
+string(APPEND page ".SH DESCRIPTION\n.nf\n.in 0\n${body}.fi\n")
 
 if(SUBCOMMANDS)
   # The block runs from "Commands:" to the first blank line; a greedy match would run on into
@@ -48,7 +50,7 @@ if(SUBCOMMANDS)
       message(FATAL_ERROR "${PROGRAM} help ${command} failed")
     endif()
     roff_escape("${commandHelp}" commandBody)
-    string(APPEND page ".SH ${NAME} ${command}\n.nf\n${commandBody}.fi\n")
+    string(APPEND page ".SH ${NAME} ${command}\n.nf\n.in 0\n${commandBody}.fi\n")
   endforeach()
 endif()
 # The other programs of the system, as man pages name them: bold name, section in brackets.

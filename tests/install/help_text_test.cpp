@@ -89,5 +89,20 @@ TEST(HelpTextTest, EveryLineFitsTheTerminal) {
   }
 }
 
+// The manual pages are made from the help: formatted for a terminal, theirs fit as well.
+TEST(HelpTextTest, TheManualPagesFitTheTerminalToo) {
+  if (RunCommand("command -v groff").exitCode != 0) GTEST_SKIP() << "no groff";
+  for (const char* program : {"parlora", "horalog", "pademo1", "pademo2", "vocamire"}) {
+    SCOPED_TRACE(program);
+    const std::string page = std::string(VOCAMIRE_BUILD_DIR) + "/man/" + program + ".1";
+    // -P-cbou: plain text, without the overstrikes or escapes that bold and underline add.
+    const testing::CommandResult formatted =
+        RunCommand("groff -man -Tutf8 -P-cbou " + ShellQuote(page));
+    ASSERT_EQ(formatted.exitCode, 0) << formatted.err;
+    EXPECT_NE(formatted.out.find("--help"), std::string::npos);
+    EXPECT_EQ(WideLines(formatted.out), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace vocamire
