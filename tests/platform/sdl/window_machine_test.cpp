@@ -172,9 +172,15 @@ TEST(WindowMachineTest, ANoticeStandsOnTheLastRowAndTheNextWaitsForIt) {
   EXPECT_EQ(frame.At(0, lastRow), 0u);  // nothing there yet
   machine->Notice("first");
   EXPECT_EQ(frame.At(0, lastRow), 0xAAAAAAu);  // the leading blank, grey
-  const std::vector<uint32_t> first = frame.pixels;
+  // The last row alone: the cursor above blinks with real time, which a loaded machine lets
+  // pass between the two notices.
+  const auto lastRowPixels = [&] {
+    return std::vector<uint32_t>(
+        frame.pixels.begin() + static_cast<ptrdiff_t>(lastRow) * frame.width, frame.pixels.end());
+  };
+  const std::vector<uint32_t> first = lastRowPixels();
   machine->Notice("second, later");
-  EXPECT_TRUE(frame.pixels == first);
+  EXPECT_TRUE(lastRowPixels() == first);
 }
 
 TEST(WindowMachineTest, ClosingTheWindowIsAnInterruption) {
