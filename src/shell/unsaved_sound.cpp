@@ -89,7 +89,9 @@ std::string KeepUnsavedSound(Shell& shell) {
   for (const std::string& folder : RescueFolders(shell)) {
     attempts.push_back(KeepIn(shell, folder));
     if (!attempts.back().path.empty()) {
-      return "The changed sound image was not saved: it is kept in " + attempts.back().path + ".\n";
+      const std::string& path = attempts.back().path;
+      return "The changed sound image was not saved: it is kept in " +
+             (shell.hostName ? shell.hostName(path) : path) + ".\n";
     }
   }
   // Why not, as the sound folder told it.

@@ -76,6 +76,10 @@ void Workbench::SetPortWarnings(std::array<std::string, 4> warnings) {
   parts_->shell.portWarnings = std::move(warnings);
 }
 
+void Workbench::SetHostNames(std::function<std::string(std::string_view)> hostName) {
+  parts_->shell.hostName = std::move(hostName);
+}
+
 int Workbench::Run(std::string_view commandTail) {
   Shell& shell = parts_->shell;
   ShellState& state = shell.state;

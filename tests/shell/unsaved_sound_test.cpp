@@ -266,5 +266,24 @@ TEST_F(UnsavedSoundTest, TheNextStartTellsOfTheKeptSounds) {
   }
 }
 
+// Once the program has ended the user looks for the file on the host: the line names the
+// host's path, which is where a file manager or a shell finds it.
+TEST_F(UnsavedSoundTest, TheLineAfterTheEndNamesTheHostsPath) {
+  hostNames = [this](std::string_view dosPath) {
+    std::string hostPath;
+    auto& files = dynamic_cast<HostDosFileSystem&>(Machine().files());
+    EXPECT_EQ(files.ToHostPath(dosPath, hostPath), dos_error::kNone);
+    return hostPath;
+  };
+  PastTheTitle();
+  Record();
+  Interrupt(SIGHUP);
+  Run();
+  const std::filesystem::path kept = dir.path() / "WORK" / "RESCUE00.VMR";
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  EXPECT_EQ(printed,
+            "The changed sound image was not saved: it is kept in " + kept.string() + ".\n");
+}
+
 }  // namespace
 }  // namespace vocamire
