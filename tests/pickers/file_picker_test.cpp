@@ -82,7 +82,7 @@ TEST(FilePickerTest, ShowsTheScreenAndTheListOfTheLayoutExample) {
   EXPECT_EQ(attributes[8][6], 0x4F);   // entry 1 is current
   EXPECT_EQ(attributes[9][6], 0x70);   // a drive
   EXPECT_EQ(attributes[8][26], 0x74);  // a file
-  EXPECT_EQ(attributes[4][17], 0x70);  // the specification
+  EXPECT_EQ(attributes[4][17], 0x70);  // the file pattern field
   EXPECT_EQ(attributes[2][35], 0x74);  // the title
   EXPECT_EQ(rig.status, 0);
   EXPECT_EQ(rig.name, "");
@@ -504,7 +504,7 @@ struct NoDriveValid final : testing::ForwardingFileSystem {
 
 TEST(FilePickerTest, AnEmptyListSaysSoAndLeavesTheFocusInTheField) {
   AlteredFilesRig<NoDriveValid> rig;
-  rig.folders.Put("C/NOTES.TXT");  // the root holds no folder and nothing of the spec
+  rig.folders.Put("C/NOTES.TXT");  // the root holds no folder and nothing *.VMR matches
   rig.directory = "C:\\";
   rig.Capture();  // the message
   rig.f->Keys({kEnterKey});
