@@ -16,11 +16,11 @@ std::vector<std::string> ShippedLibraryPlaces(std::string_view firstFolder,
   return places;
 }
 
-std::string DescribePlaces(const std::vector<std::string>& places) {
+std::string DescribePlaces(DosFileSystem& files, const std::vector<std::string>& places) {
   std::string text;
   for (size_t i = 0; i < places.size(); ++i) {
     if (i > 0) text += i + 1 == places.size() ? ", or " : ", ";
-    text += places[i];
+    text += files.HostName(places[i]);
   }
   return text;
 }
@@ -31,9 +31,9 @@ std::string DescribeLibraryNotOpened(DosFileSystem& files, std::string_view libr
   for (size_t i = 0; i < places.size() && i < statuses.size(); ++i) {
     Status exists = kStatusOk;
     FileExists(files, places[i], exists);
-    if (exists == kStatusOk) return places[i] + ": " + DescribeStatus(statuses[i]);
+    if (exists == kStatusOk) return files.HostName(places[i]) + ": " + DescribeStatus(statuses[i]);
   }
-  return std::string(libraryName) + " not found; looked for " + DescribePlaces(places);
+  return std::string(libraryName) + " not found; looked for " + DescribePlaces(files, places);
 }
 
 }  // namespace vocamire

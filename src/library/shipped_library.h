@@ -19,12 +19,13 @@ std::vector<std::string> ShippedLibraryPlaces(std::string_view firstFolder,
                                               std::string_view programFolder,
                                               std::string_view libraryName);
 
-// The places as a message names them: "A, or B".
-std::string DescribePlaces(const std::vector<std::string>& places);
+// The places as a message printed outside the screen names them, each by its host name:
+// "A, or B".
+std::string DescribePlaces(DosFileSystem& files, const std::vector<std::string>& places);
 
 // Why a program opened its library at none of places, for a line after its own message:
 // statuses[i] is what opening places[i] gave. The first place that holds a file is named with
-// what was wrong with it ("C:\BIN\Horalog.slb: access denied (status 261)"), so that a library
+// what was wrong with it ("/usr/bin/Horalog.slb: access denied (status 261)"), so that a library
 // the user may not read or that is damaged is not reported as missing; when none holds one,
 // "Horalog.slb not found; looked for A, or B".
 std::string DescribeLibraryNotOpened(DosFileSystem& files, std::string_view libraryName,

@@ -141,6 +141,10 @@ class DosFileSystem {
   // The running program's own path as a DOS path ("C:\OPT\VOCAMIRE\HORALOG"); empty when the
   // host cannot tell.
   virtual std::string ProgramPath() = 0;
+  // How a line printed outside the program's screen names a file, where the user goes to look
+  // for it once the program has ended: the host's own path where the files are the host's,
+  // else the DOS path as it is.
+  virtual std::string HostName(std::string_view path) { return std::string(path); }
 };
 
 // Writes bytes as the whole new contents of path through a replacement (the old contents

@@ -119,13 +119,6 @@ int main(int argc, char** argv) {
     workbench.SetConfigPath(hostFiles != nullptr
                                 ? ConfigFileLocation(*hostFiles, configBeside, installed)
                                 : configBeside);
-    if (hostFiles != nullptr) {
-      workbench.SetHostNames([hostFiles](std::string_view dosPath) {
-        std::string hostPath;
-        return hostFiles->ToHostPath(dosPath, hostPath) == dos_error::kNone ? hostPath
-                                                                            : std::string(dosPath);
-      });
-    }
     exitCode = workbench.Run(tail);
   }
   machine.reset();  // the terminal is the user's again before anything is printed

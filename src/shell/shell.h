@@ -53,9 +53,6 @@ struct Shell {
   // Writes a line outside the screen, once the program has ended (the abort when PARLORA.SLB
   // cannot be opened again).
   std::function<void(std::string_view)> printText;
-  // A DOS path as a line printed outside the screen names it: the host's own path on a real
-  // machine, where the user looks for the file once the program has ended; unset, the DOS path.
-  std::function<std::string(std::string_view)> hostName;
 };
 
 // Raises the digitizer's supply lines on port (1 to 4), after putting back those of the port

@@ -91,7 +91,7 @@ std::string KeepUnsavedSound(Shell& shell) {
     if (!attempts.back().path.empty()) {
       const std::string& path = attempts.back().path;
       return "The changed sound image was not saved: it is kept in " +
-             (shell.hostName ? shell.hostName(path) : path) + ".\n";
+             shell.machine.files().HostName(path) + ".\n";
     }
   }
   // Why not, as the sound folder told it.

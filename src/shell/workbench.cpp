@@ -76,10 +76,6 @@ void Workbench::SetPortWarnings(std::array<std::string, 4> warnings) {
   parts_->shell.portWarnings = std::move(warnings);
 }
 
-void Workbench::SetHostNames(std::function<std::string(std::string_view)> hostName) {
-  parts_->shell.hostName = std::move(hostName);
-}
-
 int Workbench::Run(std::string_view commandTail) {
   Shell& shell = parts_->shell;
   ShellState& state = shell.state;
@@ -131,8 +127,8 @@ int Workbench::Run(std::string_view commandTail) {
       shownPath = path;
       shownStatus = status;
     }
-    printText_("Error" + MessageNumber(shownStatus) + " opening " + shownPath +
-               ". Program aborted.\n(Looked for " + DescribePlaces(places) + ".)\n");
+    printText_("Error" + MessageNumber(shownStatus) + " opening " + files.HostName(shownPath) +
+               ". Program aborted.\n(Looked for " + DescribePlaces(files, places) + ".)\n");
     return 1;
   }
   shell.libraryPath = path;

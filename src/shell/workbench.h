@@ -35,9 +35,6 @@ class Workbench {
   // The configuration file beside a program of that path: its name upper-cased, ".CFG" for its
   // extension.
   static std::string ConfigPathBeside(std::string_view programPath);
-  // How a line printed outside the screen names a file (a DOS path in, the host's path out);
-  // by default the DOS path.
-  void SetHostNames(std::function<std::string(std::string_view)> hostName);
 
   // Runs it with the command tail as the program got it (one file name and "/MONO", in any
   // order). Returns the exit code: 0 after File eXit, 1 when the start-up could not find its

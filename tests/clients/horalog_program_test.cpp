@@ -130,9 +130,10 @@ TEST_F(HoralogProgramTest, MissingLibraryIsReportedAndNothingIsSaid) {
   EXPECT_EQ(RunAt({10, 20, 0}), 1);
   EXPECT_EQ(printed,
             "Error -1    opening library!  Horalog.slb must be in same directory as .exe.");
-  EXPECT_EQ(failure,
-            "Horalog.slb not found; looked for C:\\BIN\\Horalog.slb, or "
-            "C:\\BIN\\..\\SHARE\\VOCAMIRE\\Horalog.slb");
+  // Named as the host has them, a folder that is not there as the program wrote it.
+  EXPECT_EQ(failure, "Horalog.slb not found; looked for " +
+                         (dir.path() / "BIN/Horalog.slb").string() + ", or " +
+                         (dir.path() / "SHARE/VOCAMIRE/Horalog.slb").string());
   EXPECT_TRUE(machine->levels().empty());
 }
 
@@ -142,7 +143,7 @@ TEST_F(HoralogProgramTest, ALibraryThatIsNoneIsNamedWithItsReason) {
   EXPECT_EQ(RunAt({10, 20, 0}), 1);
   EXPECT_EQ(printed,
             "Error -1    opening library!  Horalog.slb must be in same directory as .exe.");
-  EXPECT_EQ(failure, "C:\\BIN\\Horalog.slb: not a library (status -1)");
+  EXPECT_EQ(failure, (dir.path() / "BIN/Horalog.slb").string() + ": not a library (status -1)");
   EXPECT_TRUE(machine->levels().empty());
 }
 

@@ -50,7 +50,9 @@ TEST(PademoCommandTest, WithoutTheirLibrariesTheySayWhereItMustBe) {
                          ShellQuote(ProgramPath("pademo1")) + " --audio=none </dev/null");
   EXPECT_EQ(tour.exitCode, 1);
   EXPECT_EQ(tour.out, "This program requires that PADEMO1.SLB is in the current directory.\n");
-  EXPECT_NE(tour.err.find("looked for PADEMO1.SLB, or "), std::string::npos) << tour.err;
+  EXPECT_NE(tour.err.find("looked for " + (dir.path() / "PADEMO1.SLB").string() + ", or "),
+            std::string::npos)
+      << tour.err;
   // The countdown needs a terminal to show its screens in.
   auto countdown = RunCommand("cd " + ShellQuote(dir.path().string()) + " && " +
                               ShellQuote(ProgramPath("pademo2")) + " --audio=none </dev/null");
@@ -107,8 +109,7 @@ TEST(PademoCommandTest, TheCountdownTellsOfAMissingLibraryOnceTheTerminalIsBack)
   shell.Run("cd " + ShellQuote(dir.path().string()) + " && " + ShellQuote(ProgramPath("pademo2")) +
             " --audio=none; echo \"ended $?\"");
   ASSERT_TRUE(shell.WaitFor("ended 1")) << shell.Screen();
-  EXPECT_NE(shell.Screen().find("pademo2: PADEMO2.SLB not found; looked for PADEMO2.SLB, or"),
-            std::string::npos)
+  EXPECT_NE(shell.Screen().find("pademo2: PADEMO2.SLB not found; looked for "), std::string::npos)
       << shell.Screen();
 }
 

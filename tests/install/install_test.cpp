@@ -221,7 +221,10 @@ TEST_F(InstallTest, AMovedInstallStillFindsItsLibraries) {
       RunCommand(ShellQuote((moved.path() / "opt/bin/horalog").string()) + " --audio=none");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("looked for"), std::string::npos) << missing.err;
-  EXPECT_NE(missing.err.find("SHARE\\VOCAMIRE\\Horalog.slb"), std::string::npos) << missing.err;
+  // Named as the host has it: where the user goes to put it back.
+  EXPECT_NE(missing.err.find((moved.path() / "opt/share/vocamire/Horalog.slb").string()),
+            std::string::npos)
+      << missing.err;
 }
 
 }  // namespace

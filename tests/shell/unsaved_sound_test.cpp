@@ -132,9 +132,9 @@ TEST_F(UnsavedSoundTest, ASoundFolderThatCannotTakeItHandsOnToTheNextFolder) {
     const char* kept;
   };
   const Case cases[] = {
-      {"the sound folder gone", false, {}, "C:\\WORK\\RESCUE00.VMR"},
-      {"every name taken", true, {"SOUNDS"}, "C:\\WORK\\RESCUE00.VMR"},
-      {"gone, and the current folder full of them", false, {"WORK"}, "C:\\LIBS\\RESCUE00.VMR"},
+      {"the sound folder gone", false, {}, "WORK/RESCUE00.VMR"},
+      {"every name taken", true, {"SOUNDS"}, "WORK/RESCUE00.VMR"},
+      {"gone, and the current folder full of them", false, {"WORK"}, "LIBS/RESCUE00.VMR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,10 +162,8 @@ TEST_F(UnsavedSoundTest, ASoundFolderThatCannotTakeItHandsOnToTheNextFolder) {
     Interrupt(SIGHUP);
     Run();
     EXPECT_EQ(printed, "The changed sound image was not saved: it is kept in " +
-                           std::string(c.kept) + ".\n");
-    std::string host = std::string(c.kept).substr(3);
-    std::replace(host.begin(), host.end(), '\\', '/');
-    EXPECT_GT(testing::ReadFile(dir.path() / host).size(), 500u);
+                           (dir.path() / c.kept).string() + ".\n");
+    EXPECT_GT(testing::ReadFile(dir.path() / c.kept).size(), 500u);
     for (const char* folder : c.taken) {
       EXPECT_EQ(testing::ReadFile(dir.path() / folder / "RESCUE99.VMR"), "mine");
     }
@@ -269,12 +267,6 @@ TEST_F(UnsavedSoundTest, TheNextStartTellsOfTheKeptSounds) {
 // Once the program has ended the user looks for the file on the host: the line names the
 // host's path, which is where a file manager or a shell finds it.
 TEST_F(UnsavedSoundTest, TheLineAfterTheEndNamesTheHostsPath) {
-  hostNames = [this](std::string_view dosPath) {
-    std::string hostPath;
-    auto& files = dynamic_cast<HostDosFileSystem&>(Machine().files());
-    EXPECT_EQ(files.ToHostPath(dosPath, hostPath), dos_error::kNone);
-    return hostPath;
-  };
   PastTheTitle();
   Record();
   Interrupt(SIGHUP);

@@ -86,12 +86,9 @@ class WorkbenchFixture : public ::testing::Test {
   }
   // Something done to the files (or anything else) between the last key and the next.
   void Then(std::function<void()> action) { Machine().keys().AddAction(at + 50 * kMs, action); }
-  // How lines printed after the end name files, when a test sets it (as the program does).
-  std::function<std::string(std::string_view)> hostNames;
   int Run(std::string_view tail = "") {
     Workbench workbench(Machine(), [&](std::string_view text) { printed += text; });
     workbench.SetProgramPath("C:\\BIN\\PARLORA");
-    if (hostNames) workbench.SetHostNames(hostNames);
     return workbench.Run(tail);
   }
   // Past the title (it waits for a key when no file was named), once its dissolve is over.

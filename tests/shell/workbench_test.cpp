@@ -49,9 +49,12 @@ TEST_F(WorkbenchTest, ShowsTheTitleWaitsForAKeyAndEndsThroughFileExit) {
 TEST_F(WorkbenchTest, WithoutItsLibraryItStopsWithOneLine) {
   std::filesystem::remove(dir.path() / "BIN" / "PARLORA.SLB");
   EXPECT_EQ(Run(), 1);
+  // Printed once the screen is the user's again: named as the host has the files.
+  const auto host = [&](const char* path) { return (dir.path() / path).string(); };
   EXPECT_EQ(printed.substr(0, printed.find('\n') + 1),
-            "Error 258 opening C:\\BIN\\PARLORA.SLB. Program aborted.\n");
-  EXPECT_NE(printed.find("(Looked for C:\\WORK\\PARLORA.SLB, C:\\BIN\\PARLORA.SLB, or "),
+            "Error 258 opening " + host("BIN/PARLORA.SLB") + ". Program aborted.\n");
+  EXPECT_NE(printed.find("(Looked for " + host("WORK/PARLORA.SLB") + ", " +
+                         host("BIN/PARLORA.SLB") + ", or " + host("SHARE/VOCAMIRE/PARLORA.SLB")),
             std::string::npos)
       << printed;
 }

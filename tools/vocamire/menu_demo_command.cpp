@@ -90,9 +90,9 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   Status status = kStatusOk;
   if (!libraryPath.empty()) library.OpenLibraryReadOnly(libraryPath, status);
   if (libraryPath.empty() || status != kStatusOk) {
-    return Failure(
-        context, kName,
-        "cannot open " + std::string(kLibraryName) + ": looked for " + DescribePlaces(places));
+    return Failure(context, kName,
+                   "cannot open " + std::string(kLibraryName) + ": looked for " +
+                       DescribePlaces(files, places));
   }
   const MachineFactory& factory =
       context.makeScreenMachine ? context.makeScreenMachine : context.makeMachine;

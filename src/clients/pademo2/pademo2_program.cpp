@@ -72,7 +72,8 @@ int Pademo2Program::Run(std::string_view programFolder) {
     TextScreen(machine_).PrintAt("Screen library: PADEMO2.SLB not found - program aborted.", 0, 1,
                                  1, kPlainAttribute);
     failed_ = true;
-    failure_ = std::string(kLibraryName) + " not found; looked for " + DescribePlaces(places);
+    failure_ = std::string(kLibraryName) + " not found; looked for " +
+               DescribePlaces(machine_.files(), places);
     return End();
   }
   library_.OpenLibraryReadOnly(libraryPath_, status);

@@ -386,6 +386,8 @@ std::string HostDosFileSystem::ProgramPath() {
   return ToDosPath(std::string_view(buffer, static_cast<size_t>(length)));
 }
 
+std::string HostDosFileSystem::HostName(std::string_view path) { return paths_->HostName(path); }
+
 int HostDosFileSystem::ToHostPath(std::string_view dosPath, std::string& hostPath) {
   HostLocation resolved;
   if (int error = paths_->Resolve(dosPath, resolved); error != dos_error::kNone) return error;

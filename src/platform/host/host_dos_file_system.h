@@ -54,6 +54,7 @@ class HostDosFileSystem final : public DosFileSystem {
   int SetCurrentDirectory(std::string_view path) override;
   bool DriveValid(char letter) override;
   std::string ProgramPath() override;
+  std::string HostName(std::string_view path) override;
 
   // The host path a DOS path resolves to (for messages and the command-line tools).
   int ToHostPath(std::string_view dosPath, std::string& hostPath);

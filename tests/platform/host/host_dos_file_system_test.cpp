@@ -132,6 +132,26 @@ TEST_F(HostDosFileSystemTest, ResolvesPathsComponentByComponent) {
   }
 }
 
+// Lines printed for the user once a program has ended name files as the host has them: the
+// real names of the folders and files that exist, and the rest as the program wrote it.
+TEST_F(HostDosFileSystemTest, HostNamesAreTheHostsOwnAsFarAsTheFoldersGo) {
+  const std::string root = (temp_.path() / "c").string();
+  const std::string c = root + "/";
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\SOUNDS\\MIXED.VMR", c + "Sounds/Mixed.Vmr"},
+      {"C:\\SOUNDS\\NEW.VMR", c + "Sounds/NEW.VMR"},  // a file not there yet
+      {"C:\\SOUNDS\\SUB\\..\\TAKE.VMR", c + "Sounds/TAKE.VMR"},
+      {"C:\\SOUNDS\\GONE\\DEEPER\\X.VMR", c + "Sounds/GONE/DEEPER/X.VMR"},
+      {"C:\\GONE\\..\\X.VMR", c + "GONE/../X.VMR"},
+      {"C:\\", root},
+      {"Q:\\X.VMR", "Q:\\X.VMR"},  // no drive of the map: as it is
+  };
+  for (const auto& [dosPath, hostName] : cases) {
+    SCOPED_TRACE(dosPath);
+    EXPECT_EQ(files_.HostName(dosPath), hostName);
+  }
+}
+
 TEST_F(HostDosFileSystemTest, RelativePathsFollowTheWorkingDirectory) {
   WorkingDirectoryGuard inSounds(Host("Sounds"));
   EXPECT_EQ(files_.CurrentDrive(), 'C');

@@ -245,6 +245,30 @@ int HostPathResolver::Resolve(std::string_view dosPath, HostLocation& resolved) 
   return dos_error::kNone;
 }
 
+std::string HostPathResolver::HostName(std::string_view dosPath) const {
+  if (HostLocation resolved; Resolve(dosPath, resolved) == dos_error::kNone) {
+    return resolved.hostPath;
+  }
+  DosPath parsed;
+  if (ParseDosPath(dosPath, parsed) != dos_error::kNone) return std::string(dosPath);
+  const char letter = parsed.drive != 0 ? parsed.drive : CurrentDrive();
+  if (!DriveValid(letter)) return std::string(dosPath);
+  const int drive = letter - 'A';
+  const std::string start = StartFolder(drive, parsed.rooted);
+  const std::vector<std::string>& components = parsed.components;
+  // The longest run of folders that exists, then the rest as the path has it.
+  for (size_t found = components.size(); found-- > 0;) {
+    std::string name;
+    if (WalkDirectories(canonicalRoots_[drive], start, components, found, name) !=
+        dos_error::kNone) {
+      continue;
+    }
+    for (size_t i = found; i < components.size(); ++i) name = JoinHost(name, components[i]);
+    return name;
+  }
+  return std::string(dosPath);
+}
+
 int HostPathResolver::ResolveSearch(std::string_view spec, std::string& directory,
                                     bool& isDriveRoot, std::string& pattern) const {
   DosPath parsed;

@@ -29,6 +29,10 @@ class HostPathResolver {
   explicit HostPathResolver(const DriveMap& drives);
 
   int Resolve(std::string_view dosPath, HostLocation& resolved) const;
+  // The host's path for a DOS path, as far as its folders exist, and the rest as written after
+  // them ("/home/u/SHARE/VOCAMIRE/X.SLB" for a folder that is not there); the DOS path itself
+  // when it names no drive of the map.
+  std::string HostName(std::string_view dosPath) const;
   // Host folder of the directory part of a search spec and the raw pattern after it.
   int ResolveSearch(std::string_view spec, std::string& directory, bool& isDriveRoot,
                     std::string& pattern) const;
