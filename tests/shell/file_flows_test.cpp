@@ -383,6 +383,79 @@ TEST_F(FileFlowsTest, FileSaveOverALibrarySaysSoBeforeItAsks) {
   }
 }
 
+// A name with * or ? in it, in the folder or the name, matching files or not, is refused by
+// File Save and Library Save before anything else is asked; the field offers it again as
+// typed, and a proper name typed over it is saved. Nothing else is written.
+TEST_F(FileFlowsTest, ASaveRefusesANameWithAWildcardFirst) {
+  struct Case {
+    bool library;
+    std::string name;
+  };
+  const Case cases[] = {
+      {false, "C:\\WORK\\*.VMR"},      // matches HELLO.VMR
+      {false, "C:\\WORK\\H?LLO.VMR"},  // matches HELLO.VMR
+      {false, "C:\\WORK\\NONE*.VMR"},  // matches nothing
+      {false, "C:\\WO?K\\HELLO.VMR"},  // in the folder
+      {false, "C:\\W*\\NEW.VMR"},      // in the folder, matching nothing
+      {true, "C:\\WORK\\*.SLB"},       // matches WORDS.SLB
+      {true, "C:\\WORK\\W?RDS"},       // the extension added, then it matches
+      {true, "C:\\WORK\\NONE?.SLB"},   // matches nothing
+      {true, "C:\\W*\\WORDS.SLB"},     // in the folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "WORK")) {
+      std::filesystem::remove(entry.path());
+    }
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
+    AfterTheTitle();
+    if (c.library) {
+      LibrarySave();
+    } else {
+      FileSave();
+    }
+    Type(c.name);
+    Key(kEnter, 13);
+    const size_t told = Next() - 1;
+    Key(kEnter, 13);
+    const size_t again = Next() - 1;
+    Type(c.library ? "C:\\WORK\\NEW.SLB" : "C:\\WORK\\NEW.VMR");
+    Key(kEnter, 13);
+    if (c.library) {
+      Key(kY, 'y');  // the library is made
+      Type("A");     // the entry name
+      Key(kEnter, 13);
+    }
+    const size_t after = Next();
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_NE(Shot(told).find("A file name cannot contain * or ?. Please choose another name."),
+              std::string::npos)
+        << Shot(told);
+    EXPECT_NE(Shot(again).find(c.library ? "Save to Library" : "Save Sound File"),
+              std::string::npos)
+        << Shot(again);
+    EXPECT_EQ(Cells(Shot(again), 13, 19, static_cast<int>(c.name.size())), c.name);
+    EXPECT_FALSE(Shown("That file already exists!"));
+    EXPECT_FALSE(Shown(" saving file!"));
+    EXPECT_FALSE(Shown(" opening library!"));
+    if (c.library) {
+      Status status = kStatusOk;
+      EXPECT_EQ(EntryOf("C:\\WORK\\NEW.SLB", "A", status), kHello);
+      EXPECT_EQ(status, kStatusOk);
+    } else {
+      EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "NEW.VMR"), AsString(kHello));
+    }
+    EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "HELLO.VMR"), AsString(kHello));
+    EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "WORDS.SLB"), AsString(WordsLibrary()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "WORK"), {}), 3);
+    EXPECT_EQ(ConfirmBeeps(), 2);  // the load, and the save under the proper name
+    EXPECT_TRUE(MenuShownFrom(after));
+  }
+}
+
 // The picker hands the extension it listed last back in its default extension: neither the
 // sound specification nor the library extension changes through a picker that was left.
 TEST_F(FileFlowsTest, APickerLeftWithEscKeepsTheSpecificationAndTheExtension) {

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/host/private/dos_wildcard.h"
 #include "platform/host/private/host_directory_search.h"
 #include "platform/host/private/host_path_resolver.h"
 #include "platform/host/private/host_replacement.h"
+#include "platform/path_split.h"
 
 namespace vocamire {
 namespace {
