@@ -90,6 +90,15 @@ class HostDosFileSystemTest : public ::testing::Test {
     ASSERT_EQ(files_.Close(handle), 0);
   }
 
+  // C:\LIB.SLB ("first"), opened and locked through holder: the handle.
+  DosHandle HoldLockedLibrary(HostDosFileSystem& holder) {
+    temp_.Write("c/lib.slb", "first");
+    DosHandle held = 0;
+    EXPECT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, held), 0);
+    EXPECT_EQ(holder.Lock(held), 0);
+    return held;
+  }
+
   testing::TempDir temp_;
   HostDosFileSystem files_;
 };
@@ -403,31 +412,6 @@ TEST_F(HostDosFileSystemTest, OnlyOrdinaryFilesAreOpenedAndNothingWaits) {
   if (master >= 0) close(master);
 }
 
-// A lock that waited for a holder who put a pipe at the path opens what is there now: it is
-// refused, without waiting for a writer to the pipe.
-TEST_F(HostDosFileSystemTest, ALockFollowsNoReplacementThatIsNotAFile) {
-  temp_.Write("c/lib.slb", "first");
-  HostDosFileSystem holder(MakeDrives());
-  DosHandle held = 0;
-  ASSERT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, held), 0);
-  ASSERT_EQ(holder.Lock(held), 0);
-  DosHandle waiter = 0;
-  ASSERT_EQ(files_.Open("C:\\LIB.SLB", DosOpenMode::kRead, waiter), 0);
-  std::thread replace([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const fs::path pipe = Host("lib.new");
-    if (mkfifo(pipe.c_str(), 0644) == 0) fs::rename(pipe, Host("lib.slb"));
-    holder.Close(held);
-  });
-  alarm(10);
-  const int locked = files_.Lock(waiter);
-  alarm(0);
-  replace.join();
-  ASSERT_TRUE(fs::is_fifo(Host("lib.slb")));
-  EXPECT_EQ(locked, dos_error::kAccessDenied);
-  EXPECT_EQ(files_.Close(waiter), 0);
-}
-
 TEST_F(HostDosFileSystemTest, InvalidHandlesGiveError6) {
   DosHandle closed = 0;
   ASSERT_EQ(files_.Open("C:\\TOP.TXT", DosOpenMode::kRead, closed), 0);
@@ -649,11 +633,8 @@ TEST_F(HostDosFileSystemTest, AReplacementTakesThePlaceOnlyWhenFinished) {
 }
 
 TEST_F(HostDosFileSystemTest, ALockWaitsForItsHolderAndThenFollowsItsReplacement) {
-  temp_.Write("c/lib.slb", "first");
   HostDosFileSystem holder(MakeDrives());
-  DosHandle held = 0;
-  ASSERT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, held), 0);
-  ASSERT_EQ(holder.Lock(held), 0);
+  DosHandle held = HoldLockedLibrary(holder);
 
   // Held for longer than the wait: refused, and the holder's lock stands.
   files_.SetLockWait(std::chrono::milliseconds(30));
@@ -690,6 +671,28 @@ TEST_F(HostDosFileSystemTest, ALockWaitsForItsHolderAndThenFollowsItsReplacement
   EXPECT_EQ(files_.Close(waiter), 0);
   EXPECT_EQ(files_.Lock(waiter), 6);
   EXPECT_EQ(files_.Unlock(waiter), 6);
+}
+
+// A lock that waited for a holder who put a pipe at the path opens what is there now: it is
+// refused, without waiting for a writer to the pipe.
+TEST_F(HostDosFileSystemTest, ALockFollowsNoReplacementThatIsNotAFile) {
+  HostDosFileSystem holder(MakeDrives());
+  const DosHandle held = HoldLockedLibrary(holder);
+  DosHandle waiter = 0;
+  ASSERT_EQ(files_.Open("C:\\LIB.SLB", DosOpenMode::kRead, waiter), 0);
+  std::thread replace([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const fs::path pipe = Host("lib.new");
+    if (mkfifo(pipe.c_str(), 0644) == 0) fs::rename(pipe, Host("lib.slb"));
+    holder.Close(held);
+  });
+  alarm(10);
+  const int locked = files_.Lock(waiter);
+  alarm(0);
+  replace.join();
+  ASSERT_TRUE(fs::is_fifo(Host("lib.slb")));
+  EXPECT_EQ(locked, dos_error::kAccessDenied);
+  EXPECT_EQ(files_.Close(waiter), 0);
 }
 
 TEST_F(HostDosFileSystemTest, SameFileLooksThroughNamesAndLinks) {
