@@ -39,7 +39,12 @@ bool Openable(mode_t type, DosOpenMode mode) {
 // after the caller looked cannot hold it, and the kind is checked again on the descriptor,
 // which is then made blocking again. 0 and fd, or the errno value (EACCES for a kind refused).
 int OpenFileOnly(const std::string& hostPath, int flags, DosOpenMode mode, int& fd) {
-  const int opened = open(hostPath.c_str(), flags | O_NONBLOCK);
+  // The mode is that of a file O_CREAT makes, less the umask.
+  constexpr mode_t kNewFileMode = 0666;
+  int opened = open(hostPath.c_str(), flags | O_NONBLOCK, kNewFileMode);
+  // Only a file another program holds a lease on answers so (a pipe never does): its open
+  // waits for the lease to be broken, as any open of it would.
+  if (opened < 0 && errno == EWOULDBLOCK) opened = open(hostPath.c_str(), flags, kNewFileMode);
   if (opened < 0) return errno;
   struct stat info;
   int error = fstat(opened, &info) == 0 ? 0 : errno;

@@ -237,6 +237,11 @@ TEST_F(HostDosFileSystemTest, EachDriveKeepsItsOwnCurrentDirectory) {
 TEST_F(HostDosFileSystemTest, CreateNamesNewFilesAsGivenAndEmptiesExistingOnes) {
   WriteAll("C:\\SOUNDS\\NEW.VMR", "new");
   EXPECT_EQ(ReadHostFile(Host("Sounds/NEW.VMR")), "new");
+  // Readable and writable for everyone the umask lets, as a new file of any program is.
+  const mode_t umaskBits = umask(022);
+  umask(umaskBits);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(Host("Sounds/NEW.VMR")).permissions()),
+            0666 & ~umaskBits);
 
   WriteAll("C:\\SOUNDS\\MIXED.VMR", "xy");  // the existing Mixed.Vmr, no case twin beside it
   EXPECT_EQ(ReadHostFile(Host("Sounds/Mixed.Vmr")), "xy");
