@@ -63,12 +63,15 @@ class DosFileSystem {
   virtual ~DosFileSystem() = default;
 
   // Creates an ordinary file, or empties an existing one; the handle is open for writing and
-  // reading.
+  // reading. Anything else of that name (a folder, a device, a pipe) is kAccessDenied.
   virtual int Create(std::string_view path, DosHandle& handle) = 0;
   // Creates an ordinary file only where nothing of that name is, in one step, as DOS's "create
   // new file" does: a name taken (by a file, a folder, anything) is kFileExists and stays as
   // it is, even when another program takes it at the same moment.
   virtual int CreateNew(std::string_view path, DosHandle& handle) = 0;
+  // Opens an existing ordinary file. What has no end a read would come to (a device, a pipe,
+  // a socket) is kAccessDenied, as a folder is, so that no open or read waits for ever; only a
+  // character device may be opened for writing alone (nothing is read from it, like DOS's NUL).
   virtual int Open(std::string_view path, DosOpenMode mode, DosHandle& handle) = 0;
   // A short count is not an error: the end of the file (read) or a full disk (write).
   virtual int Read(DosHandle handle, std::span<uint8_t> buffer, size_t& bytesRead) = 0;

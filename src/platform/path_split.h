@@ -17,4 +17,10 @@ inline void SplitPath(std::string_view path, std::string& directory, std::string
   name = std::string(path.substr(nameAt));
 }
 
+// Whether a DOS path holds a wildcard (* or ?) anywhere: it then names a search, never one
+// file, and DOS refuses it to every operation on a file.
+inline bool HasDosWildcards(std::string_view path) {
+  return path.find_first_of("*?") != std::string_view::npos;
+}
+
 }  // namespace vocamire

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "library/built_in_screens.h"
 #include "library/library_format.h"
@@ -31,6 +32,16 @@ constexpr std::string_view kScreenNameRefused =
     "That name belongs to a screen. Please choose another name.";
 constexpr std::string_view kLibraryWouldBeReplaced =
     "That file is a library: the sound would replace every entry in it.";
+
+// A name to save under that holds a wildcard names a search, which may match files that are
+// there but is no file a save can write: refused before anything is asked about it, and kept
+// in retry to be offered again as typed.
+bool RefusedAsPattern(UiContext& ui, const std::string& text, std::string& retry) {
+  if (!HasDosWildcards(text)) return false;
+  MessageBox(ui, "A file name cannot contain * or ?. Please choose another name.");
+  retry = text;
+  return true;
+}
 
 // libraryName and entryName as a flow found them, put back when the user gives up.
 struct KeptNames {
@@ -117,12 +128,14 @@ void BrowseLibraries(Shell& shell, int mode) {
 // created; false on a cancel. The typed directory becomes libraryDir for good.
 bool AskLibraryName(Shell& shell) {
   UiContext& ui = shell.ui;
+  std::string refused;
   for (;;) {
-    std::string text = LibraryPath(shell);
+    std::string text = refused.empty() ? LibraryPath(shell) : std::exchange(refused, {});
     FieldKeys keys;
     Status ignored = kStatusOk;
     NamePrompt(ui, NamePromptForm::kLibraryName, text, keys, ignored);
     if (shell.ended || keys.scanCode == key_codes::kEsc || text.empty()) return false;
+    if (RefusedAsPattern(ui, text, refused)) continue;
     std::string directory, name;
     SplitPath(text, directory, name);
     // A folder alone names no library: asked again rather than creating one named ".SLB".
@@ -253,12 +266,15 @@ bool FileSave(Shell& shell) {
   UiContext& ui = shell.ui;
   ShellState& state = shell.state;
   AppConfig& config = shell.config;
+  std::string refused;
   for (;;) {
-    std::string text = config.soundDir + state.soundFileName;
+    std::string text =
+        refused.empty() ? config.soundDir + state.soundFileName : std::exchange(refused, {});
     FieldKeys keys;
     Status exists = kStatusOk;
     NamePrompt(ui, NamePromptForm::kFileName, text, keys, exists);
     if (shell.ended || keys.scanCode == key_codes::kEsc) return false;
+    if (RefusedAsPattern(ui, text, refused)) continue;
     SplitPath(text, config.soundDir, state.soundFileName);
     if (state.soundFileName.empty()) continue;
     if (exists == kStatusOk) {

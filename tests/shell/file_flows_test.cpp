@@ -2,9 +2,13 @@
 // in, the screens, the sounds played and the files written out.
 #include "shell/file_flows.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,76 @@ TEST_F(FileFlowsTest, AFileThatCannotBeReadIsSaidAndNothingIsLoaded) {
   EXPECT_FALSE(Shown("The sound image has changed"));
 }
 
+// A name that leads to no ordinary file (a pipe nobody writes to, /dev/zero that never ends, a
+// terminal that waits for keys) is refused at once with the usual message, wherever the name
+// comes from: the command line (a sound file, a library) or Library Save's prompt. The image
+// stays as it was and the workbench goes on. (The file screen lists no such names, and one
+// typed there is not found.)
+TEST_F(FileFlowsTest, APipeOrADeviceIsRefusedAtOnceByLoadsAndSaves) {
+  namespace fs = std::filesystem;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  const bool haveTerminal = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0;
+  struct Kind {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Kind kinds[] = {
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+      {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"a link to a terminal",
+       [&](const fs::path& at) { fs::create_symlink(ptsname(master), at); }},
+  };
+  struct Case {
+    const char* commandLine;
+    bool librarySave;  // into ODD.SLB, typed at the prompt
+    const char* message;
+    const Bytes* played;  // the image afterwards
+  };
+  const Bytes none;
+  const Case cases[] = {
+      {"ODD.VMR", false, "Error 261 reading ODD.VMR", &none},
+      {"ODD.SLB", false, "Error 261 opening ODD.SLB", &none},
+      {"HELLO.VMR", true, "Error  261 opening library!", &kHello},
+  };
+  for (const Kind& kind : kinds) {
+    if (std::string_view(kind.what) == "a link to a terminal" && !haveTerminal) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.what) + ": " + c.message);
+      Restart();
+      for (const char* name : {"ODD.VMR", "ODD.SLB"}) {
+        fs::remove(dir.path() / "WORK" / name);
+        kind.make(dir.path() / "WORK" / name);
+      }
+      dir.Write("WORK/HELLO.VMR", AsString(kHello));
+      AfterTheTitle();
+      CaptureAt(at);
+      if (c.librarySave) {
+        LibrarySave();
+        Type("C:\\WORK\\ODD.SLB");
+        Key(kEnter, 13);
+        Type("A");  // the entry name
+        Key(kEnter, 13);
+      }
+      const size_t told = Next() - 1;
+      Key(kEnter, 13);
+      const size_t after = Next();
+      PlaybackGo();
+      FileExit();
+      EXPECT_EQ(Run(c.commandLine), 0) << printed;
+      EXPECT_NE(Shot(told).find(c.message), std::string::npos) << Shot(told);
+      EXPECT_TRUE(MenuShownFrom(after));
+      if (c.played->empty()) {
+        EXPECT_LE(machine->levels().size(), 8u);  // at most the byte after an empty image
+      } else {
+        ExpectLastPlayed(*c.played);
+      }
+      EXPECT_EQ(ConfirmBeeps(), c.played->empty() ? 0 : 1);  // only a load that was made
+      EXPECT_FALSE(fs::is_regular_file(dir.path() / "WORK" / "ODD.SLB"));
+    }
+  }
+  if (master >= 0) close(master);
+}
+
 TEST_F(FileFlowsTest, FileLoadOfAChangedImageAsksFirstAndEscLeavesEverything) {
   dir.Write("WORK/OTHER.VMR", AsString(kOther));
   PastTheTitle();
@@ -306,6 +380,79 @@ TEST_F(FileFlowsTest, FileSaveOverALibrarySaysSoBeforeItAsks) {
         << Shot(asked);
     EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "WORDS.SLB"),
               AsString(answer == kY ? kHello : WordsLibrary()));
+  }
+}
+
+// A name with * or ? in it, in the folder or the name, matching files or not, is refused by
+// File Save and Library Save before anything else is asked; the field offers it again as
+// typed, and a proper name typed over it is saved. Nothing else is written.
+TEST_F(FileFlowsTest, ASaveRefusesANameWithAWildcardFirst) {
+  struct Case {
+    bool library;
+    std::string name;
+  };
+  const Case cases[] = {
+      {false, "C:\\WORK\\*.VMR"},      // matches HELLO.VMR
+      {false, "C:\\WORK\\H?LLO.VMR"},  // matches HELLO.VMR
+      {false, "C:\\WORK\\NONE*.VMR"},  // matches nothing
+      {false, "C:\\WO?K\\HELLO.VMR"},  // in the folder
+      {false, "C:\\W*\\NEW.VMR"},      // in the folder, matching nothing
+      {true, "C:\\WORK\\*.SLB"},       // matches WORDS.SLB
+      {true, "C:\\WORK\\W?RDS"},       // the extension added, then it matches
+      {true, "C:\\WORK\\NONE?.SLB"},   // matches nothing
+      {true, "C:\\W*\\WORDS.SLB"},     // in the folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "WORK")) {
+      std::filesystem::remove(entry.path());
+    }
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    dir.Write("WORK/WORDS.SLB", AsString(WordsLibrary()));
+    AfterTheTitle();
+    if (c.library) {
+      LibrarySave();
+    } else {
+      FileSave();
+    }
+    Type(c.name);
+    Key(kEnter, 13);
+    const size_t told = Next() - 1;
+    Key(kEnter, 13);
+    const size_t again = Next() - 1;
+    Type(c.library ? "C:\\WORK\\NEW.SLB" : "C:\\WORK\\NEW.VMR");
+    Key(kEnter, 13);
+    if (c.library) {
+      Key(kY, 'y');  // the library is made
+      Type("A");     // the entry name
+      Key(kEnter, 13);
+    }
+    const size_t after = Next();
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_NE(Shot(told).find("A file name cannot contain * or ?. Please choose another name."),
+              std::string::npos)
+        << Shot(told);
+    EXPECT_NE(Shot(again).find(c.library ? "Save to Library" : "Save Sound File"),
+              std::string::npos)
+        << Shot(again);
+    EXPECT_EQ(Cells(Shot(again), 13, 19, static_cast<int>(c.name.size())), c.name);
+    EXPECT_FALSE(Shown("That file already exists!"));
+    EXPECT_FALSE(Shown(" saving file!"));
+    EXPECT_FALSE(Shown(" opening library!"));
+    if (c.library) {
+      Status status = kStatusOk;
+      EXPECT_EQ(EntryOf("C:\\WORK\\NEW.SLB", "A", status), kHello);
+      EXPECT_EQ(status, kStatusOk);
+    } else {
+      EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "NEW.VMR"), AsString(kHello));
+    }
+    EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "HELLO.VMR"), AsString(kHello));
+    EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "WORDS.SLB"), AsString(WordsLibrary()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "WORK"), {}), 3);
+    EXPECT_EQ(ConfirmBeeps(), 2);  // the load, and the save under the proper name
+    EXPECT_TRUE(MenuShownFrom(after));
   }
 }
 

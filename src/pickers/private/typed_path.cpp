@@ -4,6 +4,7 @@
 
 #include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
+#include "platform/path_split.h"
 
 namespace vocamire {
 
@@ -12,10 +13,6 @@ namespace {
 constexpr uint8_t kEveryAttribute = dos_attr::kReadOnly | dos_attr::kHidden | dos_attr::kSystem |
                                     dos_attr::kDirectory | dos_attr::kArchive;
 constexpr std::string_view kRefusedCharacters = "/[]<>|;,=+ \"\t";
-
-bool HasWildcards(std::string_view text) {
-  return text.find_first_of("*?") != std::string_view::npos;
-}
 
 bool HasDrive(std::string_view text) {
   return text.size() >= 2 && text[1] == ':' && DosUpper(text[0]) >= 'A' && DosUpper(text[0]) <= 'Z';
@@ -111,7 +108,7 @@ TypedPath Look(DosFileSystem& files, std::string_view text, std::string_view lis
       error != dos_error::kNone) {
     return failure(error);
   }
-  if (HasWildcards(last)) return Outcome(TypedPath::Kind::kPattern, parent, last);
+  if (HasDosWildcards(last)) return Outcome(TypedPath::Kind::kPattern, parent, last);
   if ((found.attributes & dos_attr::kDirectory) != 0) {
     return Outcome(TypedPath::Kind::kDirectory, parent + found.name + "\\");
   }

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/host/private/dos_wildcard.h"
 #include "platform/host/private/host_directory_search.h"
 #include "platform/host/private/host_path_resolver.h"
 #include "platform/host/private/host_replacement.h"
+#include "platform/path_split.h"
 
 namespace vocamire {
 namespace {
@@ -25,6 +25,40 @@ constexpr DosHandle kFirstHandle = 5;
 // File operations take names, not patterns; DOS refuses wildcards there as a bad path.
 bool NamesOneFile(std::string_view dosPath) {
   return !HasDosWildcards(dosPath.substr(0, dosPath.find('\0')));
+}
+
+// Only a regular file has an end that reading comes to: a pipe can hold the open or a read
+// for ever, a terminal waits for keys and /dev/zero never ends, so none of them is a file
+// here (access denied, as for a directory). A character device opened for writing only is
+// let through, as DOS lets a program write to its NUL device: nothing is read from it.
+bool Openable(mode_t type, DosOpenMode mode) {
+  return S_ISREG(type) || (mode == DosOpenMode::kWrite && S_ISCHR(type));
+}
+
+// Opens what Openable lets through. The open does not wait, so that a pipe put at the path
+// after the caller looked cannot hold it, and the kind is checked again on the descriptor,
+// which is then made blocking again. 0 and fd, or the errno value (EACCES for a kind refused).
+int OpenFileOnly(const std::string& hostPath, int flags, DosOpenMode mode, int& fd) {
+  // The mode is that of a file O_CREAT makes, less the umask.
+  constexpr mode_t kNewFileMode = 0666;
+  int opened = open(hostPath.c_str(), flags | O_NONBLOCK, kNewFileMode);
+  // Only a file another program holds a lease on answers so (a pipe never does): its open
+  // waits for the lease to be broken, as any open of it would.
+  if (opened < 0 && errno == EWOULDBLOCK) opened = open(hostPath.c_str(), flags, kNewFileMode);
+  if (opened < 0) return errno;
+  struct stat info;
+  int error = fstat(opened, &info) == 0 ? 0 : errno;
+  if (error == 0 && !Openable(info.st_mode, mode)) error = EACCES;
+  if (error == 0) {
+    const int status = fcntl(opened, F_GETFL);
+    if (status < 0 || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error != 0) {
+    close(opened);
+    return error;
+  }
+  fd = opened;
+  return 0;
 }
 
 }  // namespace
@@ -75,20 +109,19 @@ int HostDosFileSystem::Create(std::string_view path, DosHandle& handle) {
   struct stat info;
   if (target.exists && stat(target.hostPath.c_str(), &info) == 0) {
     // Checked before the open, which would already have emptied the file.
-    if (S_ISDIR(info.st_mode)) return dos_error::kAccessDenied;
-    if (S_ISREG(info.st_mode) && IsReadOnly(target.hostPath, info)) {
+    if (!Openable(info.st_mode, DosOpenMode::kReadWrite) || IsReadOnly(target.hostPath, info)) {
       return dos_error::kAccessDenied;
     }
   }
-  const int fd =
-      open(target.hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return DosErrorFromErrno(errno, true);
-  struct stat opened;
-  const bool regular = fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode);
+  int fd = -1;
+  if (int error = OpenFileOnly(target.hostPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
+                               DosOpenMode::kReadWrite, fd);
+      error != 0) {
+    return DosErrorFromErrno(error, true);
+  }
   OpenFile file;
   file.fd = fd;
   file.mode = DosOpenMode::kReadWrite;
-  file.regular = regular;
   return AddHandle(std::move(file), handle);
 }
 
@@ -104,7 +137,6 @@ int HostDosFileSystem::CreateNew(std::string_view path, DosHandle& handle) {
   OpenFile file;
   file.fd = fd;
   file.mode = DosOpenMode::kReadWrite;
-  file.regular = true;
   return AddHandle(std::move(file), handle);
 }
 
@@ -116,10 +148,9 @@ int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& 
   if (!target.exists) return dos_error::kFileNotFound;
   struct stat info;
   if (stat(target.hostPath.c_str(), &info) != 0) return DosErrorFromErrno(errno);
-  // Directories are not files to DOS; a pipe or socket would block the open or make no sense.
-  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
-    return dos_error::kAccessDenied;
-  }
+  // Refused before it is opened too: opening a device can act on it (a serial port raises its
+  // lines, a tape rewinds).
+  if (!Openable(info.st_mode, mode)) return dos_error::kAccessDenied;
   if (mode != DosOpenMode::kRead && S_ISREG(info.st_mode) && IsReadOnly(target.hostPath, info)) {
     return dos_error::kAccessDenied;
   }
@@ -135,17 +166,13 @@ int HostDosFileSystem::Open(std::string_view path, DosOpenMode mode, DosHandle& 
       flags |= O_RDWR;
       break;
   }
-  const int fd = open(target.hostPath.c_str(), flags);
-  if (fd < 0) return DosErrorFromErrno(errno);
-  if (fstat(fd, &info) != 0) info.st_mode = S_IFREG;
-  if (S_ISDIR(info.st_mode)) {
-    close(fd);
-    return dos_error::kAccessDenied;
+  int fd = -1;
+  if (int error = OpenFileOnly(target.hostPath, flags, mode, fd); error != 0) {
+    return DosErrorFromErrno(error);
   }
   OpenFile file;
   file.fd = fd;
   file.mode = mode;
-  file.regular = S_ISREG(info.st_mode);
   file.hostPath = target.hostPath;
   file.openFlags = flags;
   return AddHandle(std::move(file), handle);
@@ -165,7 +192,6 @@ int HostDosFileSystem::Read(DosHandle handle, std::span<uint8_t> buffer, size_t&
     }
     if (count == 0) break;
     total += static_cast<size_t>(count);
-    if (!file->regular) break;
   }
   bytesRead = total;
   return dos_error::kNone;
@@ -285,9 +311,9 @@ int HostDosFileSystem::Lock(DosHandle handle) {
       if (locked.st_dev == current.st_dev && locked.st_ino == current.st_ino) {
         return dos_error::kNone;
       }
-      const int fresh = open(file->hostPath.c_str(), file->openFlags);
-      if (fresh < 0) {
-        const int error = errno;
+      int fresh = -1;
+      if (int error = OpenFileOnly(file->hostPath, file->openFlags, file->mode, fresh);
+          error != 0) {
         flock(file->fd, LOCK_UN);
         return DosErrorFromErrno(error);
       }

@@ -70,7 +70,6 @@ class HostDosFileSystem final : public DosFileSystem {
   struct OpenFile {
     int fd = -1;
     DosOpenMode mode = DosOpenMode::kRead;
-    bool regular = true;  // a device answers a read with what it has; a file fills the buffer
     // What Lock opens again when the file at the path was replaced while it waited.
     std::string hostPath;
     int openFlags = 0;

@@ -90,6 +90,15 @@ class HostDosFileSystemTest : public ::testing::Test {
     ASSERT_EQ(files_.Close(handle), 0);
   }
 
+  // C:\LIB.SLB ("first"), opened and locked through holder: the handle.
+  DosHandle HoldLockedLibrary(HostDosFileSystem& holder) {
+    temp_.Write("c/lib.slb", "first");
+    DosHandle held = 0;
+    EXPECT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, held), 0);
+    EXPECT_EQ(holder.Lock(held), 0);
+    return held;
+  }
+
   testing::TempDir temp_;
   HostDosFileSystem files_;
 };
@@ -248,6 +257,11 @@ TEST_F(HostDosFileSystemTest, EachDriveKeepsItsOwnCurrentDirectory) {
 TEST_F(HostDosFileSystemTest, CreateNamesNewFilesAsGivenAndEmptiesExistingOnes) {
   WriteAll("C:\\SOUNDS\\NEW.VMR", "new");
   EXPECT_EQ(ReadHostFile(Host("Sounds/NEW.VMR")), "new");
+  // Readable and writable for everyone the umask lets, as a new file of any program is.
+  const mode_t umaskBits = umask(022);
+  umask(umaskBits);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(Host("Sounds/NEW.VMR")).permissions()),
+            0666 & ~umaskBits);
 
   WriteAll("C:\\SOUNDS\\MIXED.VMR", "xy");  // the existing Mixed.Vmr, no case twin beside it
   EXPECT_EQ(ReadHostFile(Host("Sounds/Mixed.Vmr")), "xy");
@@ -362,37 +376,65 @@ TEST_F(HostDosFileSystemTest, HandlesAreSmallReusedAndCheckedForTheirMode) {
   EXPECT_EQ(files_.Close(second), 0);
 }
 
-TEST_F(HostDosFileSystemTest, PipesAreRefusedAndDevicesReadWhatTheyHave) {
+// Only ordinary files are opened: a pipe could hold the open or a read for ever, a terminal
+// waits for keys, and /dev/zero has no end, so a caller that reads a file whole would never
+// finish. Nothing here may wait: a call that did ends the run (alarm) instead of hanging it.
+TEST_F(HostDosFileSystemTest, OnlyOrdinaryFilesAreOpenedAndNothingWaits) {
+  ASSERT_EQ(mkfifo(Host("PIPE.VMR").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", Host("ZERO.SLB"));
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  const bool haveTerminal = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0;
+  const std::string terminal =
+      haveTerminal ? "D:\\PTS\\" + fs::path(ptsname(master)).filename().string() : "";
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
-  DriveMap drives;
-  drives.roots['C' - 'A'] = "/proc/self/fd";
-  HostDosFileSystem procFiles(drives);
-  DosHandle handle = 0;
-  // Opening a pipe could wait for ever for its other end.
-  const int opened =
-      procFiles.Open("C:\\" + std::to_string(pipeEnds[0]), DosOpenMode::kRead, handle);
-  close(pipeEnds[1]);
-  close(pipeEnds[0]);
-  EXPECT_EQ(opened, 5);
+  DriveMap procDrives;
+  procDrives.roots['C' - 'A'] = "/proc/self/fd";
+  HostDosFileSystem procFiles(procDrives);
+  const std::string pipeEnd = "C:\\" + std::to_string(pipeEnds[0]);
 
-  // A terminal answers a read with the line it has, as DOS's console does; waiting to fill the
-  // buffer would hang.
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    GTEST_SKIP() << "no pseudo-terminal";
+  struct Case {
+    HostDosFileSystem* files;
+    std::string path;
+    DosOpenMode mode;
+    int error;
+  };
+  const Case cases[] = {
+      {&files_, "C:\\PIPE.VMR", DosOpenMode::kRead, 5},  // a FIFO with no writer
+      {&files_, "C:\\PIPE.VMR", DosOpenMode::kWrite, 5},
+      {&files_, "C:\\PIPE.VMR", DosOpenMode::kReadWrite, 5},
+      {&procFiles, pipeEnd, DosOpenMode::kRead, 5},      // an unnamed pipe
+      {&files_, "C:\\ZERO.SLB", DosOpenMode::kRead, 5},  // a link to a device
+      {&files_, "D:\\ZERO", DosOpenMode::kReadWrite, 5},
+      {&files_, "D:\\NULL", DosOpenMode::kRead, 5},
+      {&files_, terminal, DosOpenMode::kRead, 5},
+      {&files_, "D:\\NULL", DosOpenMode::kWrite, 0},  // written to only, as DOS's NUL
+      {&files_, "C:\\TOP.TXT", DosOpenMode::kRead, 0},
+  };
+  alarm(10);
+  for (const Case& c : cases) {
+    if (c.path.empty()) continue;  // no pseudo-terminal here
+    SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(c.mode)));
+    DosHandle handle = -7;
+    EXPECT_EQ(c.files->Open(c.path, c.mode, handle), c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(c.files->Close(handle), 0);
+    } else {
+      EXPECT_EQ(handle, -7);
+    }
   }
-  const std::string slave = fs::path(ptsname(master)).filename().string();
-  ASSERT_EQ(files_.Open("D:\\PTS\\" + slave, DosOpenMode::kRead, handle), 0);
-  ASSERT_EQ(write(master, "abc\n", 4), 4);
-  std::vector<uint8_t> buffer(1000, 0xFF);
-  size_t count = 0;
-  alarm(10);  // a read that waits for more ends the run instead of hanging it
-  ASSERT_EQ(files_.Read(handle, buffer, count), 0);
+  // Create neither empties nor opens them.
+  for (const char* path : {"C:\\PIPE.VMR", "C:\\ZERO.SLB", "D:\\NULL"}) {
+    SCOPED_TRACE(path);
+    DosHandle handle = -7;
+    EXPECT_EQ(files_.Create(path, handle), 5);
+    EXPECT_EQ(handle, -7);
+  }
   alarm(0);
-  EXPECT_EQ(count, 4u);
-  EXPECT_EQ(files_.Close(handle), 0);
-  close(master);
+  EXPECT_TRUE(fs::is_fifo(Host("PIPE.VMR")));
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  if (master >= 0) close(master);
 }
 
 TEST_F(HostDosFileSystemTest, InvalidHandlesGiveError6) {
@@ -616,11 +658,8 @@ TEST_F(HostDosFileSystemTest, AReplacementTakesThePlaceOnlyWhenFinished) {
 }
 
 TEST_F(HostDosFileSystemTest, ALockWaitsForItsHolderAndThenFollowsItsReplacement) {
-  temp_.Write("c/lib.slb", "first");
   HostDosFileSystem holder(MakeDrives());
-  DosHandle held = 0;
-  ASSERT_EQ(holder.Open("C:\\LIB.SLB", DosOpenMode::kReadWrite, held), 0);
-  ASSERT_EQ(holder.Lock(held), 0);
+  DosHandle held = HoldLockedLibrary(holder);
 
   // Held for longer than the wait: refused, and the holder's lock stands.
   files_.SetLockWait(std::chrono::milliseconds(30));
@@ -657,6 +696,28 @@ TEST_F(HostDosFileSystemTest, ALockWaitsForItsHolderAndThenFollowsItsReplacement
   EXPECT_EQ(files_.Close(waiter), 0);
   EXPECT_EQ(files_.Lock(waiter), 6);
   EXPECT_EQ(files_.Unlock(waiter), 6);
+}
+
+// A lock that waited for a holder who put a pipe at the path opens what is there now: it is
+// refused, without waiting for a writer to the pipe.
+TEST_F(HostDosFileSystemTest, ALockFollowsNoReplacementThatIsNotAFile) {
+  HostDosFileSystem holder(MakeDrives());
+  const DosHandle held = HoldLockedLibrary(holder);
+  DosHandle waiter = 0;
+  ASSERT_EQ(files_.Open("C:\\LIB.SLB", DosOpenMode::kRead, waiter), 0);
+  std::thread replace([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const fs::path pipe = Host("lib.new");
+    if (mkfifo(pipe.c_str(), 0644) == 0) fs::rename(pipe, Host("lib.slb"));
+    holder.Close(held);
+  });
+  alarm(10);
+  const int locked = files_.Lock(waiter);
+  alarm(0);
+  replace.join();
+  ASSERT_TRUE(fs::is_fifo(Host("lib.slb")));
+  EXPECT_EQ(locked, dos_error::kAccessDenied);
+  EXPECT_EQ(files_.Close(waiter), 0);
 }
 
 TEST_F(HostDosFileSystemTest, SameFileLooksThroughNamesAndLinks) {

@@ -46,10 +46,6 @@ bool MatchDosWildcard(std::string_view pattern, std::string_view name) {
   return MatchPart(patternName, nameName) && MatchPart(patternExt, nameExt);
 }
 
-bool HasDosWildcards(std::string_view text) {
-  return text.find_first_of("*?") != std::string_view::npos;
-}
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -18,8 +18,6 @@ namespace vocamire {
 // Unlike 8.3 DOS, characters after a "*" still count ("H*LO" does not match HELP).
 bool MatchDosWildcard(std::string_view pattern, std::string_view name);
 
-bool HasDosWildcards(std::string_view text);
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace vocamire

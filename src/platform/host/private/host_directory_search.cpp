@@ -15,6 +15,7 @@
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/private/dos_wildcard.h"
 #include "platform/host/private/host_path_resolver.h"
+#include "platform/path_split.h"
 
 namespace vocamire {
 namespace {
