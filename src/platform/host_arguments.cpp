@@ -1,7 +1,10 @@
 #include "platform/host_arguments.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/host/host_file_output.h"
 #include "version.h"
 
 namespace vocamire {
@@ -77,6 +80,17 @@ HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& scre
     screen.screenshotPath = std::string(argument.substr(kScreenshot.size()));
     if (screen.screenshotPath.empty()) {
       error = "--screenshot needs a file name, as in --screenshot=screen.png";
+      return HostArgument::kInvalid;
+    }
+    // A folder that cannot take the file is told now, not first at the shot, after the user
+    // has worked for it.
+    std::string folder;
+    if (const int failure = CheckHostOutputPath(screen.screenshotPath, folder); failure != 0) {
+      error = failure == EISDIR
+                  ? "--screenshot: " + screen.screenshotPath + " is a folder, not a file"
+                  : "--screenshot: cannot write into " +
+                        (folder == "." ? std::string("the current folder") : folder) + ": " +
+                        std::strerror(failure);
       return HostArgument::kInvalid;
     }
     return HostArgument::kTaken;
