@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fakes/run_command.h"
-#include "vocamire/terminal_text.h"
+#include "platform/terminal_text.h"
 
 namespace vocamire {
 namespace {
@@ -27,8 +27,8 @@ std::vector<std::string> WideLines(const std::string& text) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string_view line(text.data() + start, end - start);
-    if (cli::TextColumns(line) > kMaxColumns) {
-      wide.push_back(std::to_string(cli::TextColumns(line)) + ": " + std::string(line));
+    if (TextColumns(line) > kMaxColumns) {
+      wide.push_back(std::to_string(TextColumns(line)) + ": " + std::string(line));
     }
     start = end + 1;
   }

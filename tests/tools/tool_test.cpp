@@ -14,8 +14,8 @@
 #include "library/library_walk.h"
 #include "platform/headless_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/terminal_text.h"
 #include "tools/tool_runner.h"
-#include "vocamire/terminal_text.h"
 
 namespace vocamire {
 namespace {
@@ -393,7 +393,7 @@ TEST_F(ToolTest, EntryNamesAreRefusedOrShownSafely) {
       const std::string line = text.substr(start, text.find('\n', start) - start);
       start += line.size() + 1;
       const size_t kind = std::min(line.find("  sound"), line.find("  KIND"));
-      EXPECT_EQ(cli::TextColumns(line.substr(0, kind)), 40u) << line;
+      EXPECT_EQ(TextColumns(line.substr(0, kind)), 40u) << line;
     }
   }
 }

@@ -14,11 +14,11 @@
 #include "library/sound_library.h"
 #include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/terminal_text.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {

@@ -11,9 +11,9 @@
 #include "library/screen_source.h"
 #include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/terminal_text.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
+#include "platform/terminal_text.h"
 #include "version.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 
 namespace vocamire::cli {
 namespace {
