@@ -66,9 +66,8 @@ TEST(PademoCommandTest, AScreenshotIntoAMissingFolderIsRefusedAtOnce) {
   auto countdown = RunCommand(ShellQuote(ProgramPath("pademo2")) + " --audio=none --screenshot=" +
                               ShellQuote(missing + "/shot.png") + " </dev/null");
   EXPECT_EQ(countdown.exitCode, 2);
-  EXPECT_EQ(
-      countdown.err.substr(0, countdown.err.find('\n') + 1),
-      "pademo2: --screenshot: cannot write into " + missing + ": No such file or directory\n");
+  EXPECT_EQ(countdown.err.substr(0, countdown.err.find('\n') + 1),
+            "pademo2: --screenshot: no folder " + missing + "\n");
   EXPECT_NE(countdown.err.find("Usage: pademo2"), std::string::npos) << countdown.err;
 }
 

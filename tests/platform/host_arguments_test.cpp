@@ -81,6 +81,7 @@ TEST(TakeScreenArgumentTest, RefusesAScreenshotItCouldNotWrite) {
   const std::string root = dir.path().string();
   dir.Write("file", "x");
   dir.Write("locked/keep", "x");
+  std::filesystem::create_directory_symlink(root, root + "/link");
   ASSERT_EQ(chmod((root + "/locked").c_str(), 0500), 0);
   struct Case {
     std::string path;
@@ -89,13 +90,12 @@ TEST(TakeScreenArgumentTest, RefusesAScreenshotItCouldNotWrite) {
   };
   const Case cases[] = {
       {root + "/shot.png", ""},
-      {root + "/missing/shot.png",
-       "--screenshot: cannot write into " + root + "/missing: No such file or directory"},
-      {root + "/file/shot.png",
-       "--screenshot: cannot write into " + root + "/file: Not a directory"},
-      {root + "/locked/shot.png",
-       "--screenshot: cannot write into " + root + "/locked: Permission denied", true},
-      {root + "/locked", "--screenshot: " + root + "/locked is a folder, not a file"},
+      {root + "/missing/shot.png", "--screenshot: no folder " + root + "/missing"},
+      {root + "/file/shot.png", "--screenshot: " + root + "/file is not a folder"},
+      {root + "/locked/shot.png", "--screenshot: cannot write into " + root + "/locked", true},
+      {root + "/locked", "--screenshot: " + root + "/locked is a folder"},
+      // Written through a link, the file goes where the link leads: the folder is still there.
+      {root + "/link/shot.png", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -122,7 +122,7 @@ TEST(TakeScreenArgumentTest, ABareNameIsCheckedInTheWorkingFolder) {
   chmod(".", 0700);
   std::filesystem::current_path(before);
   EXPECT_EQ(taken, HostArgument::kInvalid);
-  EXPECT_EQ(error, "--screenshot: cannot write into the current folder: Permission denied");
+  EXPECT_EQ(error, "--screenshot: cannot write into the current folder");
 }
 
 }  // namespace
