@@ -4,6 +4,7 @@
 
 #include "platform/host/null_audio_sink.h"
 #include "platform/host/wav_audio_sink.h"
+#include "platform/terminal_text.h"
 
 namespace vocamire {
 
@@ -37,9 +38,11 @@ std::string NoAudioDeviceNotice(std::string_view reason) {
   }
   return std::string(kStart) + std::string(kept) + std::string(kCut) + std::string(kEnd);
 }
-}  // namespace
 
-bool ParseAudioBackend(std::string_view value, AudioOptions& options, std::string& error) {
+// The value of --audio or, when fromEnvironment, of VOCAMIRE_AUDIO. Its errors fit the line
+// of every program and command that reads it (kCommandStartColumns).
+bool ParseAudioValue(std::string_view value, bool fromEnvironment, AudioOptions& options,
+                     std::string& error) {
   if (value == "device" || value == "sdl" || value == "default") {
     options.backend = AudioOptions::Backend::kDevice;
     options.wavPath.clear();
@@ -53,15 +56,24 @@ bool ParseAudioBackend(std::string_view value, AudioOptions& options, std::strin
   if (value.starts_with(kWavPrefix)) {
     std::string_view path = value.substr(kWavPrefix.size());
     if (path.empty()) {
-      error = "--audio=wav: needs a file name, as in --audio=wav:out.wav";
+      error = fromEnvironment ? "VOCAMIRE_AUDIO=wav: needs a file name, as in wav:out.wav"
+                              : "--audio=wav: needs a file name, as in --audio=wav:out.wav";
       return false;
     }
     options.backend = AudioOptions::Backend::kWav;
     options.wavPath = std::string(path);
     return true;
   }
-  error = "unknown audio output '" + std::string(value) + "' (use device, wav:FILE or none)";
+  error = fromEnvironment ? FitInput(kCommandStartColumns, "VOCAMIRE_AUDIO '", value,
+                                     "' is not device, wav:FILE or none")
+                          : FitInput(kCommandStartColumns, "no audio output '", value,
+                                     "' (device, wav:FILE or none)");
   return false;
+}
+}  // namespace
+
+bool ParseAudioBackend(std::string_view value, AudioOptions& options, std::string& error) {
+  return ParseAudioValue(value, false, options, error);
 }
 
 bool ParseVolume(std::string_view value, AudioOptions& options, std::string& error) {
@@ -74,7 +86,8 @@ bool ParseVolume(std::string_view value, AudioOptions& options, std::string& err
     percent = percent * 10 + (digits[i] - '0');
   }
   if (!valid || percent > 100) {
-    error = "volume '" + std::string(value) + "' is not a whole number from 0 to 100";
+    error =
+        FitInput(kCommandStartColumns, "volume '", value, "' is not a whole number from 0 to 100");
     return false;
   }
   options.volumePercent = percent;
@@ -84,12 +97,7 @@ bool ParseVolume(std::string_view value, AudioOptions& options, std::string& err
 bool AudioOptionsFromEnvironment(AudioOptions& options, std::string& error) {
   const char* value = std::getenv("VOCAMIRE_AUDIO");
   if (value == nullptr || *value == '\0') return true;
-  std::string reason;
-  if (!ParseAudioBackend(value, options, reason)) {
-    error = "VOCAMIRE_AUDIO: " + reason;
-    return false;
-  }
-  return true;
+  return ParseAudioValue(value, true, options, error);
 }
 
 std::unique_ptr<AudioSink> OpenAudioSink(const AudioOptions& options, Clock& clock, bool realTime,

@@ -1,7 +1,11 @@
 #include "platform/host_arguments.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/host/host_file_output.h"
+#include "platform/terminal_text.h"
 #include "version.h"
 
 namespace vocamire {
@@ -69,14 +73,40 @@ HostArgument TakeScreenArgument(std::string_view argument, ScreenArguments& scre
       screen.herculesDriver = name.herculesDriver;
       return HostArgument::kTaken;
     }
-    error = "unknown adapter '" + std::string(value) +
-            "' (use vga, ega, cga, mda, hercules or hercules-nodriver)";
+    error = FitInput(kProgramStartColumns, "no adapter '", value,
+                     "' (vga, ega, cga, mda, hercules[-nodriver])");
     return HostArgument::kInvalid;
   }
   if (argument.starts_with(kScreenshot)) {
     screen.screenshotPath = std::string(argument.substr(kScreenshot.size()));
     if (screen.screenshotPath.empty()) {
       error = "--screenshot needs a file name, as in --screenshot=screen.png";
+      return HostArgument::kInvalid;
+    }
+    // A folder that cannot take the file is told now, not first at the shot, after the user
+    // has worked for it.
+    std::string folder;
+    if (const int failure = CheckHostOutputPath(screen.screenshotPath, folder); failure != 0) {
+      // The path is shown whole, as every message about a file shows its name.
+      const std::string shown =
+          folder == "." ? std::string("the current folder") : TerminalText(folder);
+      switch (failure) {
+        case EISDIR:
+          error = "--screenshot: " + TerminalText(screen.screenshotPath) + " is a folder";
+          break;
+        case ENOENT:
+          error = "--screenshot: no folder " + shown;
+          break;
+        case ENOTDIR:
+          error = "--screenshot: " + shown + " is not a folder";
+          break;
+        case EACCES:
+        case EPERM:
+          error = "--screenshot: cannot write into " + shown;
+          break;
+        default:
+          error = "--screenshot: cannot write into " + shown + ": " + std::strerror(failure);
+      }
       return HostArgument::kInvalid;
     }
     return HostArgument::kTaken;
@@ -113,7 +143,7 @@ std::optional<int> ReadProgramArguments(int argc, char** argv, const ProgramComm
     if (taken == HostArgument::kTaken) continue;
     if (taken == HostArgument::kNotHost) {
       if (program.takeOwn && program.takeOwn(arg)) continue;
-      error = "unknown argument " + std::string(arg);
+      error = FitInput(name.size() + 2, "unknown argument ", arg, "");
     }
     std::fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;

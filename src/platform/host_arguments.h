@@ -27,7 +27,8 @@ extern const char* const kHostArgumentsHelp;
 // of the terminal), --adapter=mda|hercules|hercules-nodriver|cga|ega|vga (the display adapter
 // the machine emulates; hercules-nodriver is the Hercules card without its resident graphics
 // driver) and --screenshot=FILE.png (the screen written to FILE.png each time the program
-// waits for input).
+// waits for input). A --screenshot whose file could not be written (its folder missing or not
+// writable, a folder of that name) is refused here, at once.
 struct ScreenArguments {
   bool window = false;
   EmulatedAdapter adapter = EmulatedAdapter::kVga;

@@ -60,6 +60,19 @@ TEST(PademoCommandTest, WithoutTheirLibrariesTheySayWhereItMustBe) {
   EXPECT_NE(countdown.err.find("needs a terminal"), std::string::npos) << countdown.err;
 }
 
+// A screenshot folder that is not there stops the countdown before it starts, as a usage
+// error would, rather than on the screen's last row at the first Print Screen.
+TEST(PademoCommandTest, AScreenshotIntoAMissingFolderIsRefusedAtOnce) {
+  testing::TempDir dir;
+  const std::string missing = (dir.path() / "missing").string();
+  auto countdown = RunCommand(ShellQuote(ProgramPath("pademo2")) + " --audio=none --screenshot=" +
+                              ShellQuote(missing + "/shot.png") + " </dev/null");
+  EXPECT_EQ(countdown.exitCode, 2);
+  EXPECT_EQ(countdown.err.substr(0, countdown.err.find('\n') + 1),
+            "pademo2: --screenshot: no folder " + missing + "\n");
+  EXPECT_NE(countdown.err.find("Usage: pademo2"), std::string::npos) << countdown.err;
+}
+
 TEST(PademoCommandTest, TheTourWhoseOutputCannotBeWrittenFails) {
   // A tour of short recordings; without a terminal the last prompt is answered with Esc, so
   // it runs to its end.

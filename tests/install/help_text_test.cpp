@@ -1,5 +1,6 @@
 // What the built programs print about themselves (help, version, usage after a bad argument)
-// fits the 80-column terminal they are made for, and so do the manual pages made from it.
+// fits the 80-column terminal they are made for, and so do the manual pages made from it. A
+// reason that quotes what the user typed fits too, however long that was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "fakes/run_command.h"
-#include "vocamire/terminal_text.h"
+#include "platform/terminal_text.h"
 
 namespace vocamire {
 namespace {
@@ -27,8 +28,8 @@ std::vector<std::string> WideLines(const std::string& text) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string_view line(text.data() + start, end - start);
-    if (cli::TextColumns(line) > kMaxColumns) {
-      wide.push_back(std::to_string(cli::TextColumns(line)) + ": " + std::string(line));
+    if (TextColumns(line) > kMaxColumns) {
+      wide.push_back(std::to_string(TextColumns(line)) + ": " + std::string(line));
     }
     start = end + 1;
   }
@@ -56,6 +57,7 @@ TEST(HelpTextTest, EveryLineFitsTheTerminal) {
     std::string program;
     std::string args;
     int exitCode;
+    std::string environment = {};  // NAME=VALUE, for the program alone
   };
   std::vector<Case> cases;
   for (const char* program : {"parlora", "horalog", "pademo1", "pademo2", "vocamire"}) {
@@ -71,6 +73,46 @@ TEST(HelpTextTest, EveryLineFitsTheTerminal) {
   cases.push_back({"vocamire", "help sing", 2});
   cases.push_back({"vocamire", "lib frobnicate", 2});
   cases.push_back({"vocamire", "--screenshot= show", 2});
+  // Reasons that quote a long input: it is cut short, the words around stay.
+  const std::string typed(100, 'x');
+  for (const char* program : {"parlora", "horalog", "pademo1", "pademo2"}) {
+    cases.push_back({program, "--" + typed, 2});
+    cases.push_back({program, "--audio=" + typed, 2});
+    cases.push_back({program, "--volume=" + typed, 2});
+    cases.push_back({program, "", 2, "VOCAMIRE_AUDIO=" + typed});
+    cases.push_back({program, "", 2, "VOCAMIRE_AUDIO=wav:"});
+  }
+  for (const char* program : {"horalog", "pademo1", "pademo2"}) {
+    cases.push_back({program, typed, 2});  // the workbench takes it as a file to open
+  }
+  for (const char* program : {"parlora", "pademo2", "vocamire"}) {
+    cases.push_back({program, "--adapter=" + typed, 2});
+    cases.push_back({program, "--screenshot=no-such-folder/shot.png", 2});
+  }
+  for (const std::string& args : std::vector<std::string>{
+           typed,
+           ShellQuote(std::string(40, '\x1B')),  // each shown as a four-column escape
+           "help " + typed,
+           "lib " + typed,
+           "screens " + typed,
+           "play --" + typed,
+           "play s.vmr --screenshot=" + typed,
+           "edit a b " + typed,
+           "edit a b select " + typed,
+           "edit a b select 1s.." + typed,
+           std::string("edit a b select"),
+           "import a b --method=" + typed,
+           "import a b --allpass-coefficient",
+           "record a --method=" + typed,
+           "show --built-in=" + typed,
+           "menu-demo --audio=" + typed,
+           "menu-demo --volume=" + typed,
+           "lib add a.slb " + ShellQuote(std::string(40, '\x01')) + " s.vmr",
+       }) {
+    cases.push_back({"vocamire", args, 2});
+  }
+  cases.push_back({"vocamire", "menu-demo", 2, "VOCAMIRE_AUDIO=" + typed});
+  cases.push_back({"vocamire", "menu-demo", 2, "VOCAMIRE_AUDIO=wav:"});
   const std::vector<std::string> commands =
       ToolCommands(RunCommand(ShellQuote(ProgramPath("vocamire")) + " --help").out);
   EXPECT_GE(commands.size(), 9u) << "the overview's command list was not found";
@@ -79,9 +121,11 @@ TEST(HelpTextTest, EveryLineFitsTheTerminal) {
     cases.push_back({"vocamire", command + " --no-such-option", 2});
   }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.program + " " + c.args);
+    SCOPED_TRACE(c.environment + " " + c.program + " " + c.args);
+    const std::string environment =
+        c.environment.empty() ? "" : "env " + ShellQuote(c.environment) + " ";
     const testing::CommandResult result =
-        RunCommand(ShellQuote(ProgramPath(c.program)) + " " + c.args);
+        RunCommand(environment + ShellQuote(ProgramPath(c.program)) + " " + c.args);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_FALSE(result.out.empty() && result.err.empty());
     EXPECT_EQ(WideLines(result.out), std::vector<std::string>{}) << "on standard output";

@@ -83,7 +83,7 @@ TEST(AudioOptionsTest, ReadsTheEnvironment) {
   const Case cases[] = {
       {nullptr, true, Backend::kDevice},     {"", true, Backend::kDevice},
       {"none", true, Backend::kNone},        {"wav:speech.wav", true, Backend::kWav},
-      {"speakers", false, Backend::kDevice},
+      {"speakers", false, Backend::kDevice}, {"wav:", false, Backend::kDevice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);

@@ -116,20 +116,17 @@ TEST_F(EditCommandTest, BadOperationsAreUsageErrors) {
   };
   const Case cases[] = {
       {{}, "name a sound file, the file to write and an operation"},
-      {{"frob"},
-       "no operation 'frob' (select, copy, cut, delete, erase, paste, trim-leading, "
-       "trim-trailing or delete-all)"},
+      {{"frob"}, "no operation 'frob' (see vocamire help edit)"},
       {{"copy"}, "copy needs a selection: select a range before it"},
-      {{"select"}, "select needs a range, as in select 100..250 or select 0.5s..1.25s"},
+      {{"select"}, "select needs a range, as in select 100..250 or 0.5s..1.25s"},
       {{"select", "5"}, "select '5': a range is FIRST..LAST, FIRST.. or As..Bs"},
       {{"select", "5..3"}, "select '5..3': the range ends before it starts"},
-      {{"select", "1.5..3"}, "select '1.5..3': words are whole numbers from 0, as in 100..250"},
-      {{"select", "1..2s"}, "select '1..2s': words are whole numbers from 0, as in 100..250"},
+      {{"select", "1.5..3"}, "select '1.5..3': words are whole numbers, as in 100..250"},
+      {{"select", "1..2s"}, "select '1..2s': words are whole numbers, as in 100..250"},
       {{"select", "0..32767"}, "select '0..32767': a sound holds words 0 to 32766"},
       {{"select", "1s..0.5s"}, "select '1s..0.5s': the range ends before it starts"},
       {{"select", "0.5s..0.5001s"}, "select '0.5s..0.5001s': the range is shorter than a word"},
-      {{"select", "1s..40s"},
-       "select '1s..40s': seconds are numbers from 0 to 31.6 followed by s, as in 0.5s..1.25s"},
+      {{"select", "1s..40s"}, "select '1s..40s': seconds are 0 to 31.6, as in 0.5s..1.25s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -105,7 +105,7 @@ TEST(ImportCommandTest, RefusesWhatItCannotUse) {
       {"nothing but silence", "--trim " + silent.string() + " " + out, 1, "nothing above"},
       {"unwritable output", good.string() + " " + (dir.path() / "no/OUT.VMR").string(), 1,
        "OUT.VMR"},
-      {"unknown method", "--method=delta " + good.string() + " " + out, 2, "unknown method"},
+      {"unknown method", "--method=delta " + good.string() + " " + out, 2, "no method 'delta'"},
       {"bad gain", "--gain=loud " + good.string() + " " + out, 2, "--gain"},
       {"bad gate", "--gate=0 " + good.string() + " " + out, 2, "--gate"},
       {"bad pre-emphasis", "--preemphasis=1 " + good.string() + " " + out, 2, "--preemphasis"},

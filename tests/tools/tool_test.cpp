@@ -14,8 +14,8 @@
 #include "library/library_walk.h"
 #include "platform/headless_machine.h"
 #include "platform/host_arguments.h"
+#include "platform/terminal_text.h"
 #include "tools/tool_runner.h"
-#include "vocamire/terminal_text.h"
 
 namespace vocamire {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(ToolTest, UsageErrorsGiveAReasonAndTheUsageLinesOnly) {
       {{"help", "sing"}, "vocamire help: no command 'sing'", 4},
       {{"play"}, "vocamire play: name one sound file", 1},
       {{"play", "--audio=loud", sound},
-       "vocamire play: unknown audio output 'loud' (use device, wav:FILE or none)",
+       "vocamire play: no audio output 'loud' (device, wav:FILE or none)",
        1},
       {{"export", sound}, "vocamire export: name a sound file and a WAV file", 1},
       {{"export", "--audio=none", sound, "x.wav"},
@@ -363,8 +363,7 @@ TEST_F(ToolTest, EntryNamesAreRefusedOrShownSafely) {
   ToolResult escape = RunTool({"lib", "add", library, "A\x1B[2J", sound});
   EXPECT_EQ(escape.exitCode, 2);
   EXPECT_EQ(escape.err.substr(0, escape.err.find('\n')),
-            "vocamire lib: an entry name may not hold control bytes (0x00 to 0x1F and 0x7F); "
-            "\"A\\x1B[2J\" has 0x1B at byte 2");
+            "vocamire lib: an entry name may not hold control bytes (0x1B at byte 2)");
   EXPECT_EQ(RunTool({"lib", "add", library, "DEL\x7F", sound}).exitCode, 2);
   // Bytes that are not ASCII are stored as they are: only a to z change.
   ASSERT_EQ(RunTool({"lib", "add", library, "caf\x82 \xB0", sound}).exitCode, 0);
@@ -393,7 +392,7 @@ TEST_F(ToolTest, EntryNamesAreRefusedOrShownSafely) {
       const std::string line = text.substr(start, text.find('\n', start) - start);
       start += line.size() + 1;
       const size_t kind = std::min(line.find("  sound"), line.find("  KIND"));
-      EXPECT_EQ(cli::TextColumns(line.substr(0, kind)), 40u) << line;
+      EXPECT_EQ(TextColumns(line.substr(0, kind)), 40u) << line;
     }
   }
 }

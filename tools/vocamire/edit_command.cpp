@@ -10,6 +10,7 @@
 
 #include "editor/edit_buffer.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/terminal_text.h"
 #include "sound/sample_clock.h"
 #include "ui/round_even.h"
 #include "vocamire/command.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr std::string_view kName = "edit";
 constexpr std::string_view kUsage = "Usage: vocamire edit IN.VMR OUT.VMR OPERATION...\n";
 constexpr CommandShape kShape{{}, 3, "name a sound file, the file to write and an operation", true};
+
+// "vocamire edit: ", before every message of the command.
+constexpr size_t kStartColumns = std::string_view("vocamire ").size() + kName.size() + 2;
 
 constexpr uint32_t kCapacityWords = edit_buffer::kCapacityBytes / 2;
 constexpr double kWordsPerSecond = sample_clock::kBytesPerSecond / 2;
@@ -128,10 +132,13 @@ std::optional<uint32_t> ParseSeconds(std::string_view text) {
 
 // Reads a selection's range into operation; false with the reason in error.
 bool ParseRange(std::string_view text, Operation& operation, std::string& error) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  // The range as typed leads the reason, cut short where the line would not fit.
+  const auto reason = [text](std::string_view why) {
+    return FitInput(kStartColumns, "select '", text, "': " + std::string(why));
+  };
   const size_t dots = text.find("..");
   if (dots == std::string_view::npos) {
-    error = "select " + quoted + ": a range is FIRST..LAST, FIRST.. or As..Bs";
+    error = reason("a range is FIRST..LAST, FIRST.. or As..Bs");
     return false;
   }
   const std::string_view from = text.substr(0, dots);
@@ -141,9 +148,8 @@ bool ParseRange(std::string_view text, Operation& operation, std::string& error)
   const std::optional<uint32_t> first = parse(from);
   const std::optional<uint32_t> last = to.empty() ? std::optional<uint32_t>(0) : parse(to);
   if (!first || !last) {
-    error = "select " + quoted + ": " +
-            (seconds ? "seconds are numbers from 0 to 31.6 followed by s, as in 0.5s..1.25s"
-                     : "words are whole numbers from 0, as in 100..250");
+    error = reason(seconds ? "seconds are 0 to 31.6, as in 0.5s..1.25s"
+                           : "words are whole numbers, as in 100..250");
     return false;
   }
   operation.firstWord = *first;
@@ -151,15 +157,15 @@ bool ParseRange(std::string_view text, Operation& operation, std::string& error)
   // Seconds name the boundaries around the selection, words the selection's own words.
   operation.lastWord = operation.toEnd ? *first : seconds ? *last - 1 : *last;
   if (!operation.toEnd && *last < *first) {
-    error = "select " + quoted + ": the range ends before it starts";
+    error = reason("the range ends before it starts");
     return false;
   }
   if (!operation.toEnd && seconds && *last == *first) {
-    error = "select " + quoted + ": the range is shorter than a word";
+    error = reason("the range is shorter than a word");
     return false;
   }
   if (operation.lastWord >= kCapacityWords || operation.firstWord >= kCapacityWords) {
-    error = "select " + quoted + ": a sound holds words 0 to " + std::to_string(kCapacityWords - 1);
+    error = reason("a sound holds words 0 to " + std::to_string(kCapacityWords - 1));
     return false;
   }
   return true;
@@ -173,15 +179,13 @@ bool ParseOperations(std::span<const std::string_view> words, std::vector<Operat
     const auto found = std::find_if(std::begin(kActions), std::end(kActions),
                                     [&](const ActionName& name) { return name.word == words[i]; });
     if (found == std::end(kActions)) {
-      error = "no operation '" + std::string(words[i]) +
-              "' (select, copy, cut, delete, erase, paste, trim-leading, trim-trailing or "
-              "delete-all)";
+      error = FitInput(kStartColumns, "no operation '", words[i], "' (see vocamire help edit)");
       return false;
     }
     Operation operation{found->action, found->word, operations.size() + 1};
     if (operation.action == Action::kSelect) {
       if (i + 1 == words.size()) {
-        error = "select needs a range, as in select 100..250 or select 0.5s..1.25s";
+        error = "select needs a range, as in select 100..250 or 0.5s..1.25s";
         return false;
       }
       if (!ParseRange(words[++i], operation, error)) return false;

@@ -14,11 +14,11 @@
 #include "library/sound_library.h"
 #include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/terminal_text.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {
@@ -317,10 +317,10 @@ int RunAdd(LibRun& run) {
   if (const size_t at = FindNameControlByte(name); at != std::string_view::npos) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(name[at]));
+    // The name itself is not quoted: its escapes would leave it no room in the line.
     return UsageError(run.context, kName,
-                      "an entry name may not hold control bytes (0x00 to 0x1F and 0x7F); \"" +
-                          EntryNameText(name) + "\" has " + byte + " at byte " +
-                          std::to_string(at + 1),
+                      "an entry name may not hold control bytes (" + std::string(byte) +
+                          " at byte " + std::to_string(at + 1) + ")",
                       run.usage);
   }
   FileArgument in;
@@ -377,7 +377,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   const Subcommand* sub = FindSubcommand(args[0]);
   if (sub == nullptr) {
-    return UsageError(context, kName, "no subcommand '" + std::string(args[0]) + "'",
+    return UsageError(context, kName,
+                      FitInput(kCommandStartColumns, "no subcommand '", args[0], "'"),
                       UsageOf(kSubcommands));
   }
   const std::string usage = UsageOf({sub, 1});

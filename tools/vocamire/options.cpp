@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/host_arguments.h"
+#include "platform/terminal_text.h"
 
 namespace vocamire::cli {
 namespace {
@@ -53,8 +54,8 @@ bool IsWord(std::string_view words, std::string_view value) {
 std::string ValueProblem(const Option& option, std::string_view value) {
   if (!option.words.empty() && IsWord(option.words, value)) return {};
   if (option.kind == Option::Kind::kWord) {
-    return "unknown " + std::string(option.what) + " '" + std::string(value) + "' (use " +
-           WordList(option.words) + ")";
+    return FitInput(kCommandStartColumns, "no " + std::string(option.what) + " '", value,
+                    "' (" + WordList(option.words) + ")");
   }
   std::optional<double> number = ParseNumber(value);
   if (number && *number >= option.low && *number <= option.high &&
@@ -127,7 +128,7 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
     const std::string_view name = arg.substr(0, equals);
     const Option* option = FindOption(shape, name);
     if (option == nullptr) {
-      error = "unknown option " + std::string(arg);
+      error = FitInput(kCommandStartColumns, "unknown option ", arg, "");
       return false;
     }
     if (option->kind == Option::Kind::kHost) {
@@ -148,8 +149,8 @@ bool ParseArguments(std::span<const std::string_view> args, const CommandShape& 
       continue;
     }
     if (!hasValue) {
-      error = std::string(name) + " needs a value, as in " + std::string(name) + "=" +
-              std::string(option->valueName);
+      error = std::string(name) + " needs a value (" + std::string(name) + "=" +
+              std::string(option->valueName) + ")";
       return false;
     }
     const std::string_view value = arg.substr(equals + 1);

@@ -6,11 +6,11 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/speaker.h"
 #include "platform/machine.h"
+#include "platform/terminal_text.h"
 #include "sound/playback.h"
 #include "sound/sample_clock.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {

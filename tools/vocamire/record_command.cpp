@@ -11,13 +11,13 @@
 #include "platform/digitizer.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/machine.h"
+#include "platform/terminal_text.h"
 #include "shell/digitizer_sources.h"
 #include "sound/recording.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {

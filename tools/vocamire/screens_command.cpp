@@ -11,9 +11,9 @@
 #include "library/screen_source.h"
 #include "library/status_words.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/terminal_text.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {
@@ -398,7 +398,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   if (args.empty()) return UsageError(context, kName, "name a subcommand: build, extract", kUsage);
   const std::string_view subcommand = args[0];
   if (subcommand != "build" && subcommand != "extract") {
-    return UsageError(context, kName, "no subcommand '" + std::string(subcommand) + "'", kUsage);
+    return UsageError(context, kName,
+                      FitInput(kCommandStartColumns, "no subcommand '", subcommand, "'"), kUsage);
   }
   ParsedArguments parsed;
   std::string error;

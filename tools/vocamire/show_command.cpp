@@ -14,9 +14,9 @@
 #include "platform/devices/mouse.h"
 #include "platform/host_arguments.h"
 #include "platform/machine.h"
+#include "platform/terminal_text.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 #include "vocamire/tool_files.h"
 
 namespace vocamire::cli {

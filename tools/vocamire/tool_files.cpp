@@ -9,10 +9,10 @@
 #include "library/library_file.h"
 #include "library/library_format.h"
 #include "library/status_words.h"
+#include "platform/terminal_text.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
-#include "vocamire/terminal_text.h"
 
 namespace vocamire::cli {
 namespace {

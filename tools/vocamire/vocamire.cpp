@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
+#include "platform/terminal_text.h"
 #include "version.h"
 #include "vocamire/command.h"
 #include "vocamire/options.h"
-#include "vocamire/terminal_text.h"
 
 namespace vocamire::cli {
 namespace {
@@ -79,14 +79,16 @@ int Dispatch(std::span<const std::string_view> args, ToolContext& context) {
     }
     const Command* command = FindCommand(args[1]);
     if (command == nullptr) {
-      return UsageError(context, "help", "no command '" + std::string(args[1]) + "'", ShortUsage());
+      return UsageError(context, "help",
+                        FitInput(kCommandStartColumns, "no command '", args[1], "'"), ShortUsage());
     }
     context.out << command->help();
     return 0;
   }
   const Command* command = FindCommand(first);
   if (command == nullptr) {
-    return UsageError(context, "", "no command '" + std::string(first) + "'", ShortUsage());
+    return UsageError(context, "", FitInput(kProgramStartColumns, "no command '", first, "'"),
+                      ShortUsage());
   }
   const std::span<const std::string_view> rest = args.subspan(1);
   if (AsksForHelp(rest)) {
@@ -96,7 +98,8 @@ int Dispatch(std::span<const std::string_view> args, ToolContext& context) {
   if (!context.screenOption.empty() && !command->drawsScreen) {
     // The help starts with the usage lines.
     const std::string help = command->help();
-    return UsageError(context, command->name, "unknown option " + context.screenOption,
+    return UsageError(context, command->name,
+                      FitInput(kCommandStartColumns, "unknown option ", context.screenOption, ""),
                       help.substr(0, help.find("\n\n") + 1));
   }
   return command->run(rest, context);

@@ -1,5 +1,7 @@
 #include "platform/host/host_file_output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +31,17 @@ int ReplaceHostFile(const std::string& path, std::span<const uint8_t> bytes) {
   }
   close(replacement.fd);
   return failure;
+}
+
+int CheckHostOutputPath(const std::string& path, std::string& folder) {
+  folder = HostFolderOf(path);
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return EISDIR;
+  if (stat(folder.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  // The temporary is created in the folder: writing and searching it are both needed.
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 }  // namespace vocamire

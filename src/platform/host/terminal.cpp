@@ -46,6 +46,7 @@ struct State {
   int wakeWrite = -1;
 };
 State gState{};
+bool gHostFailed = false;  // not for the signal handlers: InterruptFlag::HostFailed
 
 // What each handled signal did before the handlers were put in.
 struct sigaction gPrevious[NSIG];
@@ -356,7 +357,10 @@ int InterruptFlag::signal() { return gState.interruptSignal.load(); }
 
 int InterruptFlag::ExitCode(int otherwise) {
   const int signalNumber = signal();
-  return signalNumber != 0 ? 128 + signalNumber : otherwise;
+  if (signalNumber != 0) return 128 + signalNumber;
+  return gHostFailed && otherwise == 0 ? 1 : otherwise;
 }
+
+void InterruptFlag::HostFailed() { gHostFailed = true; }
 
 }  // namespace vocamire

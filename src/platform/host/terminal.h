@@ -87,8 +87,12 @@ class InterruptFlag {
   // The signal that asked for the end; 0 while none has.
   static int signal();
   // 128 + that signal, as a shell reports a process the signal ended; `otherwise` while none
-  // has arrived.
+  // has arrived, or 1 for an `otherwise` of 0 once the host has failed (HostFailed).
   static int ExitCode(int otherwise);
+  // The host has failed under the program without a signal (the window's display has gone):
+  // the machine delivers it to the program as an interruption, which the program ends on in
+  // order; its run then counts as failed. Program thread only.
+  static void HostFailed();
 };
 
 }  // namespace vocamire

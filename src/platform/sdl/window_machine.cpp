@@ -1,9 +1,13 @@
 #include "platform/sdl/window_machine.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/devices/bitmap_font.h"
@@ -44,6 +48,45 @@ std::string NoDisplayReason() {
   }
   return named.empty() ? "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
                        : "no display answers at " + named;
+}
+
+// Xlib ends the process when its connection to the X server breaks (the server stopped, the
+// session ended under the program), and the program's work with it: a WAV being written is
+// left as its temporary, a changed sound is not kept. Since libX11 1.7 a display's end may be
+// a handler that returns instead: the connection is then marked dead and every later call on
+// it returns at once. Ours only notes the loss, and the machine ends the program as a closed
+// window does, and takes the window down without a display. Both handlers are looked up in the
+// libX11 that SDL uses, so that an older one keeps Xlib's own end.
+int SayDisplayLost(::Display* display) {
+  // Once: the window's end asks the dead connection again.
+  static bool said = false;
+  if (!said) {
+    std::fprintf(stderr, "%s: the window's display %s has gone\n", program_invocation_short_name,
+                 DisplayString(display));
+  }
+  said = true;
+  return 0;
+}
+
+void OnDisplayLost(::Display*, void* lost) { *static_cast<bool*>(lost) = true; }
+
+void NoteDisplayLoss(SDL_Window* window, bool& lost) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using ExitHandler = void (*)(::Display*, void*);
+  using SetExitHandler = void (*)(::Display*, ExitHandler, void*);
+  using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  auto setExit = reinterpret_cast<SetExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
+  auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  if (setExit != nullptr && set != nullptr) {
+    // Xlib's own handler would say so and end the process before the end handler is asked.
+    set(&SayDisplayLost);
+    setExit(info.info.x11.display, &OnDisplayLost, &lost);
+  }
+  dlclose(x11);  // SDL keeps it loaded
 }
 
 bool Exists(const std::string& path) {
@@ -89,6 +132,7 @@ std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, 
     error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
     return nullptr;
   }
+  NoteDisplayLoss(machine->window_, machine->displayLost_);
   machine->renderer_ = WindowRenderer::Create(machine->window_, options.hidden, error);
   if (!machine->renderer_) {
     error = "the window cannot be drawn in (" + error + ")";
@@ -143,6 +187,7 @@ void WindowMachine::DrawNotice(const std::string& notice, RasterFrame& frame) co
 }
 
 bool WindowMachine::Present() {
+  if (displayLost_) return false;
   const int64_t now = clock_.NowNs();
   lastPresentNs_ = now;
   display_.DrawWrittenCells();
@@ -294,6 +339,15 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
 }
 
 void WindowMachine::PumpSdl() {
+  if (displayLost_) {
+    // The window is gone as if it had been closed, but the run has failed.
+    if (!interruptDelivered_) {
+      interruptDelivered_ = true;
+      InterruptFlag::HostFailed();
+      events_.push_back(InputEvent::Interrupt(SIGHUP));
+    }
+    return;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TakeSdlEvent(event);
   // SIGINT, SIGTERM and SIGHUP reach the keyboard as an interruption, once.
@@ -322,6 +376,10 @@ void WindowMachine::WindowKeys::WaitNs(Clock& clock, int64_t timeoutNs) {
   int64_t waitNs = std::min(timeoutNs, RasterPhase::UntilChangeNs(now));
   if (const int64_t change = machine_.notices_.UntilChangeNs(now); change >= 0) {
     waitNs = std::min(waitNs, change);
+  }
+  if (machine_.displayLost_) {
+    machine_.clock_.SleepNs(waitNs);
+    return;
   }
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>((waitNs + 999'999) / 1'000'000)) != 0) {

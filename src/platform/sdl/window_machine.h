@@ -36,7 +36,9 @@ namespace vocamire {
 // numbered PNG beside the --screenshot file, once a press and under the first number free
 // (without that file it says so and writes nothing). The mouse reports text cells and the
 // driver's pixels. Closing the window is an interruption (SIGHUP's), which the programs end
-// on in order, as they do on SIGINT, SIGTERM and SIGHUP.
+// on in order, as they do on SIGINT, SIGTERM and SIGHUP. So is the loss of the X server under
+// the window, which Xlib would otherwise end the process on at once; the run then fails
+// (InterruptFlag::HostFailed).
 //
 // The window is drawn as the terminal machine draws the terminal: before every wait and about
 // every 16 ms while the program draws without waiting. Single-threaded: the program thread.
@@ -114,6 +116,7 @@ class WindowMachine final : public Machine {
   uint8_t buttonsHeld_ = 0;
   bool hostPointerHidden_ = false;
   bool interruptDelivered_ = false;
+  bool displayLost_ = false;  // the X server has gone: no SDL video call may follow
   RasterFrame frame_;
   std::vector<uint8_t> inputs_;       // what frame_ would show now
   std::vector<uint8_t> shownInputs_;  // what it shows

@@ -181,5 +181,39 @@ TEST(ScreenMachineTest, WithADisplayTheWindowIsOpenedAndNeedsNoTerminal) {
   EXPECT_EQ(height, 350u);
 }
 
+// When the X server goes away under the window, the program ends as a closed window makes it
+// end, but as a failure: the WAV it was writing is finished in its place, the line says why.
+TEST(ScreenMachineTest, WhenTheXServerGoesTheRunEndsInOrderAndFails) {
+  if (testing::RunCommand("command -v Xvfb").exitCode != 0) GTEST_SKIP() << "no Xvfb";
+  testing::TempDir dir;
+  const std::string number = ShellQuote((dir.path() / "display").string());
+  const std::string wav = (dir.path() / "out.wav").string();
+  const std::string temporary = ShellQuote((dir.path() / "out.$$$").string());
+  const std::string demos = std::filesystem::path(ProgramPath("pademo2")).parent_path().string();
+  // The countdown plays into the WAV from its start; the server goes half a second in.
+  const testing::CommandResult result = testing::RunCommand(
+      "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + number +
+      " 2>/dev/null & x=$!; for i in $(seq 200); do [ -s " + number +
+      " ] && break; sleep 0.05; done; cd " + ShellQuote(demos) +
+      " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:$(cat " + number +
+      ") ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ./pademo2 --window "
+      "--audio=wav:" +
+      ShellQuote(wav) + " & p=$!; for i in $(seq 200); do [ -e " + temporary +
+      " ] && break; kill -0 $p 2>/dev/null || break; sleep 0.05; done; sleep 0.5; kill $x; "
+      "wait $p");
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(result.err.rfind("pademo2: the window's display :", 0), 0u) << result.err;
+  EXPECT_TRUE(result.err.ends_with(" has gone\n")) << result.err;
+  // Whole: its header counts every byte after it, and the countdown had begun.
+  std::ifstream file(wav, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u) << "no WAV, or an empty one";
+  const uint32_t dataBytes = uint32_t{bytes[40]} | uint32_t{bytes[41]} << 8 |
+                             uint32_t{bytes[42]} << 16 | uint32_t{bytes[43]} << 24;
+  EXPECT_EQ(dataBytes, bytes.size() - 44);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.$$$"));
+}
+
 }  // namespace
 }  // namespace vocamire

@@ -47,13 +47,13 @@ int SyncFolder(const std::string& folder) {
   return error;
 }
 
-std::string FolderOf(const std::string& path) {
+}  // namespace
+
+std::string HostFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-}  // namespace
 
 int StartHostReplacement(const std::string& path, HostReplacement& replacement) {
   std::string target = path;
@@ -71,7 +71,7 @@ int StartHostReplacement(const std::string& path, HostReplacement& replacement) 
     if (int error = CheckReplaceable(target, info); error != 0) return error;
   }
 
-  const std::string folder = FolderOf(target);
+  const std::string folder = HostFolderOf(target);
   const std::string name = target.substr(target.rfind('/') + 1);
   std::string temporary;
   int fd = -1;
@@ -125,7 +125,7 @@ int FinishHostReplacement(HostReplacement& replacement) {
     return error;
   }
   replacement.temporaryPath.clear();
-  return SyncFolder(FolderOf(replacement.targetPath));
+  return SyncFolder(HostFolderOf(replacement.targetPath));
 }
 
 void AbandonHostReplacement(HostReplacement& replacement) {

@@ -31,6 +31,10 @@ int StartHostReplacement(const std::string& path, HostReplacement& replacement);
 // already in place. The descriptor stays open either way. Returns 0 or an errno value.
 int FinishHostReplacement(HostReplacement& replacement);
 
+// The folder a host path's file lies in: what comes before its last slash, "/" for a file
+// at the root, "." for a bare name.
+std::string HostFolderOf(const std::string& path);
+
 // Removes the temporary; the target stays as it was. The descriptor stays open.
 void AbandonHostReplacement(HostReplacement& replacement);
 
