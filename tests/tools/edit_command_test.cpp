@@ -202,10 +202,9 @@ TEST_F(EditCommandTest, FilesItCannotUseAreRefused) {
 TEST_F(EditCommandTest, ASoundOverWhatTheEditorHoldsIsCutWithAWarning) {
   ToolResult result = Edit(std::string(65535, 'U'), {"select", "0..0", "erase"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(
-      result.err.find("warning: " + Path("in.vmr") +
-                      " has 65535 bytes; the editor holds at most 65534, the rest is left out"),
-      std::string::npos)
+  EXPECT_NE(result.err.find("warning: " + Path("in.vmr") +
+                            ": only 65534 of its 65535 bytes fit the editor"),
+            std::string::npos)
       << result.err;
   EXPECT_EQ(ReadFile(Path("out.vmr")), std::string(2, '\0') + std::string(65532, 'U'));
 }

@@ -299,9 +299,8 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   if (sound.fileBytes > edit_buffer::kCapacityBytes) {
     Warning(context, kName,
-            in.hostName + " has " + std::to_string(sound.fileBytes) +
-                " bytes; the editor holds at most " + std::to_string(edit_buffer::kCapacityBytes) +
-                ", the rest is left out");
+            in.hostName + ": only " + std::to_string(edit_buffer::kCapacityBytes) + " of its " +
+                std::to_string(sound.fileBytes) + " bytes fit the editor");
   }
 
   EditState state;
