@@ -32,7 +32,8 @@ TEST(ParloraInATerminalTest, TitleMenuAndFileExitGiveTheTerminalBack) {
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
   shell.Run("cd " + ShellQuote(dir.path().string()) + "; echo before; " +
-            ShellQuote(ProgramPath("parlora")) + " --audio=none");
+            testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
+            " --audio=none");
   ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
   shell.Press("Space");
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
@@ -52,7 +53,8 @@ TEST(ParloraInATerminalTest, AKeyWhileTheScreenCannotBeShownLeavesTheBoxOpen) {
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + ShellQuote(ProgramPath("parlora")) +
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " +
+            testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
             " --audio=none; echo ended");
   ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
   shell.Press("Space");
@@ -91,7 +93,8 @@ TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
   std::ofstream(dir.path() / "TAKE.VMR", std::ios::binary) << sound;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + ShellQuote(ProgramPath("parlora")) +
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " +
+            testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
             " --audio=none TAKE.VMR; echo ended");
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
   shell.Press("Left");  // from Playback to the File menu, open on Load
