@@ -26,14 +26,19 @@ std::string Line(const std::string& screen, int row) {
   return line;
 }
 
+// The workbench, silent, with a digitizer source that opens wherever the test runs; then tail
+// (more arguments, or what the shell runs after it).
+std::string Parlora(const testing::TempDir& dir, const std::string& tail) {
+  return testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
+         " --audio=none" + tail;
+}
+
 TEST(ParloraInATerminalTest, TitleMenuAndFileExitGiveTheTerminalBack) {
   if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; echo before; " +
-            testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
-            " --audio=none");
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; echo before; " + Parlora(dir, ""));
   ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
   shell.Press("Space");
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
@@ -53,9 +58,7 @@ TEST(ParloraInATerminalTest, AKeyWhileTheScreenCannotBeShownLeavesTheBoxOpen) {
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " +
-            testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
-            " --audio=none; echo ended");
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, "; echo ended"));
   ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
   shell.Press("Space");
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
@@ -93,9 +96,7 @@ TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
   std::ofstream(dir.path() / "TAKE.VMR", std::ios::binary) << sound;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " +
-            testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
-            " --audio=none TAKE.VMR; echo ended");
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, " TAKE.VMR; echo ended"));
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
   shell.Press("Left");  // from Playback to the File menu, open on Load
   shell.Press("Left");
