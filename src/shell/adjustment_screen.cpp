@@ -33,6 +33,12 @@ constexpr int64_t kPassNs = 1'000'000;
 void AdjustHardware(Shell& shell) {
   if (!ShowNamedScreen(shell.ui, "Adjustment")) return;
   Machine& machine = shell.machine;
+  // A source that could not be opened may be there by now (a device plugged in); if it still
+  // cannot be, a dark indicator would pass for a silent digitizer: the user is told why.
+  if (shell.inUsePort != shell.config.port) {
+    PowerDigitizerPort(shell, shell.config.port);
+    ShowPortProblem(shell);
+  }
   Input& input = shell.ui.input;
   DigitizerPort* source = machine.digitizer().Port(shell.config.port);
   const std::string indicator(4, static_cast<char>(0xFE));

@@ -49,6 +49,9 @@ struct Shell {
   std::string configPath;                   // PARLORA.CFG
   int inUsePort = 0;                        // the port whose supply lines are raised; 0 for none
   std::array<std::string, 4> portWarnings;  // shown when the port is chosen
+  // Why the configured port's source could not be opened when its supply lines were last
+  // raised, in words for a message; empty when it could.
+  std::string portProblem;
   bool ended = false;  // the program is on its way out (a screen could not be shown)
   // Writes a line outside the screen, once the program has ended (the abort when PARLORA.SLB
   // cannot be opened again).
@@ -56,10 +59,14 @@ struct Shell {
 };
 
 // Raises the digitizer's supply lines on port (1 to 4), after putting back those of the port
-// in use: what the start-up and a change of port do.
+// in use: what the start-up and a change of port do. A source that cannot be opened leaves
+// its reason in portProblem.
 void PowerDigitizerPort(Shell& shell, int port);
-// Tells the user what is wrong with the configured port's source, if anything.
+// Tells the user what is wrong with the configured port's source, if anything: that it cannot
+// be opened and why, else what it cannot do (portWarnings).
 void ShowPortWarning(Shell& shell);
+// Tells the user, if so, that the configured port's source cannot be opened, and why.
+void ShowPortProblem(Shell& shell);
 // Puts the lines of the port in use back as they were.
 void ReleaseDigitizerPort(Shell& shell);
 

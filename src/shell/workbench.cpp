@@ -240,16 +240,33 @@ int Workbench::Run(std::string_view commandTail) {
 }
 
 void ShowPortWarning(Shell& shell) {
+  // What a source could do once open is beside the point while it cannot be opened.
+  if (!shell.portProblem.empty()) {
+    ShowPortProblem(shell);
+    return;
+  }
   const int port = shell.config.port;
   if (port >= 1 && port <= 4 && !shell.portWarnings[static_cast<size_t>(port - 1)].empty()) {
     MessageBox(shell.ui, shell.portWarnings[static_cast<size_t>(port - 1)]);
   }
 }
 
+void ShowPortProblem(Shell& shell) {
+  if (!shell.portProblem.empty()) MessageBox(shell.ui, shell.portProblem);
+}
+
 void PowerDigitizerPort(Shell& shell, int port) {
   ReleaseDigitizerPort(shell);
+  shell.portProblem.clear();
   DigitizerPort* source = shell.machine.digitizer().Port(port);
-  if (source != nullptr && source->PowerOn() == 0) shell.inUsePort = port;
+  if (source == nullptr) return;
+  if (const int error = source->PowerOn(); error != 0) {
+    std::string reason = source->problem();
+    if (reason.empty()) reason = DescribeStatus(StatusFromDosError(error));
+    shell.portProblem = "Port" + MessageNumber(port) + " cannot be opened: " + reason;
+    return;
+  }
+  shell.inUsePort = port;
 }
 
 void ReleaseDigitizerPort(Shell& shell) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/built_in_screens.h"
 #include "library/screen_test_helpers.h"
 #include "ui/ui_fixture.h"
 
@@ -259,6 +260,45 @@ TEST_F(ParloraScreensTest, ScreensThatReplaceOneAnotherCoverTheSameCells) {
       SCOPED_TRACE(std::string(group[0]) + " and " + name);
       ASSERT_EQ(Draw(name), kStatusOk);
       EXPECT_EQ(Footprint(), first);
+    }
+  }
+}
+
+// A library built anew puts its notice over Library Save's screen: the notice must hide all of
+// it, or the screen's edges stand beside the notice's as doubled lines.
+TEST_F(ParloraScreensTest, TheNoticeOfARewriteCoversLibrarySaveWhole) {
+  ASSERT_EQ(Draw("LibrarySave"), kStatusOk);
+  const std::vector<bool> dialog = Footprint();
+  testing::FillScreen(f_.machine.display(), kBackground, kBackgroundAttribute);
+  f_.screens.DrawScreenImage(NoticeImage(), 0, 0);
+  // As a map, one row a line, so that a failure shows where the two differ.
+  auto map = [](const std::vector<bool>& cells) {
+    std::string text;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      text += cells[i] ? '#' : '.';
+      if (i % 80 == 79) text += '\n';
+    }
+    return text;
+  };
+  EXPECT_EQ(map(Footprint()), map(dialog));
+}
+
+// Text inside a frame keeps a blank between itself and the frame's sides.
+TEST_F(ParloraScreensTest, TextKeepsItsMarginFromTheFrame) {
+  for (const ScreenCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Draw(c.name), kStatusOk);
+    auto screen = Screen(f_.machine.display());
+    auto isSide = [](uint8_t character) { return character == 0xBA || character == 0xB3; };
+    auto isText = [](uint8_t character) { return character > ' ' && character < 0x7F; };
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column < 80; ++column) {
+        const uint8_t left = CharacterAt(screen, row, column);
+        const uint8_t right = CharacterAt(screen, row, column + 1);
+        EXPECT_FALSE((isSide(left) && isText(right)) || (isText(left) && isSide(right)))
+            << "row " << row << " columns " << column << " and " << column + 1 << ": "
+            << f_.machine.ScreenText(row, 1, row, 80);
+      }
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "fakes/run_command.h"
+
 namespace vocamire::testing {
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -73,6 +75,12 @@ std::string ScreenRow(const std::string& screen, int row) {
   }
   if (at == std::string::npos || at >= screen.size()) return {};
   return screen.substr(at, screen.find('\n', at) - at);
+}
+
+std::string OpeningDigitizerAssignment(const std::filesystem::path& dir) {
+  const std::filesystem::path wav = dir / "silence.wav";
+  std::ofstream(wav, std::ios::binary) << WriteWav({8000, std::vector<int16_t>(8000, 0)});
+  return "VOCAMIRE_COM1=" + ShellQuote("wav:" + wav.string()) + " ";
 }
 
 }  // namespace vocamire::testing

@@ -24,4 +24,10 @@ WavPcm ParseWav(const std::string& bytes);
 // The bytes of such a WAV: one channel of 16-bit samples at rateHz.
 std::string WriteWav(const WavPcm& wav);
 
+// For a workbench run in a terminal: the environment assignment (with a trailing blank, to go
+// before the program) that puts a source behind port 1 that opens wherever the tests run, a
+// second of silence written into dir. The host's own /dev/ttyS0 may be missing or not the
+// user's, and the workbench then says so before its title.
+std::string OpeningDigitizerAssignment(const std::filesystem::path& dir);
+
 }  // namespace vocamire::testing

@@ -37,6 +37,12 @@ void TmuxShell::Type(const std::string& text) {
 
 void TmuxShell::Press(const std::string& key) { std::system((tmux_ + "send-keys " + key).c_str()); }
 
+void TmuxShell::Resize(int columns, int rows) {
+  std::system(
+      (tmux_ + "resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows))
+          .c_str());
+}
+
 std::string TmuxShell::Screen(bool colours) {
   return RunCommand(tmux_ + "capture-pane -p" + (colours ? " -e" : "")).out;
 }

@@ -23,6 +23,8 @@ class TmuxShell {
   void Type(const std::string& text);
   // Presses a key by tmux's name for it (C-z, Enter).
   void Press(const std::string& key);
+  // Makes the terminal columns x rows, as a user resizing its window.
+  void Resize(int columns, int rows);
   // The screen as text, one line a row; with colours: with tmux's escape sequences in it.
   std::string Screen(bool colours = false);
   // Waits until the screen shows text; false when it did not within the time.

@@ -190,7 +190,9 @@ TEST_F(InstallTest, TheInstalledProgramsWorkFromAnotherFolderAndWriteNothingButT
   if (testing::HaveTmux()) {
     testing::TmuxShell shell(80, 25);
     ASSERT_TRUE(shell.started());
-    shell.Run(env + Program("parlora") + " --audio=none; echo done");
+    testing::TempDir sources;
+    shell.Run(env + testing::OpeningDigitizerAssignment(sources.path()) + Program("parlora") +
+              " --audio=none; echo done");
     EXPECT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
     shell.Press("Space");
     EXPECT_TRUE(shell.WaitFor("Configure")) << shell.Screen();

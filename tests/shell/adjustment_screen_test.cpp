@@ -4,8 +4,10 @@
 #include "shell/adjustment_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +132,57 @@ TEST_F(AdjustmentScreenTest, OnlyEscWithoutTheLeftButtonOrTheRightButtonLeaves) 
     EXPECT_EQ(machine->captures().at(leftShot).find("Hardware Adjustment"), std::string::npos)
         << machine->captures().at(leftShot);
   }
+}
+
+// On a port whose source cannot be opened the screen says why, over its dark indicator, which
+// would otherwise pass for a silent digitizer.
+TEST_F(AdjustmentScreenTest, OnAPortThatCannotBeOpenedTheScreenSaysWhy) {
+  SerialDevice(1).FailOpen(ENOENT);
+  at = 1'000 * kMs;
+  Key(kEnter, 13);  // the start-up's box tells it first
+  OpenAdjustment();
+  const size_t told = shots - 1;
+  Key(kEnter, 13);
+  const size_t after = shots - 1;
+  Key(kEsc, 27);
+  FileExit();
+  EXPECT_EQ(Run(), 0) << printed;
+  const std::string& shot = machine->captures().at(told);
+  EXPECT_NE(shot.find("Port 1 cannot be opened: /dev/ttyS0: no such device"), std::string::npos)
+      << shot;
+  EXPECT_NE(shot.find("Hardware Adjustment"), std::string::npos) << shot;
+  EXPECT_NE(machine->captures().at(after).find("The digitizer's line"), std::string::npos)
+      << machine->captures().at(after);
+}
+
+// A device that could not be opened at the start but is there by the time the screen opens
+// (plugged in since) is opened then: its supply lines raised, its line shown, nothing said.
+TEST_F(AdjustmentScreenTest, ASourceThatHasComeSinceIsOpenedThen) {
+  testing::FakeSerialDevice& device = SerialDevice(1);
+  device.FailOpen(ENOENT);
+  at = 1'000 * kMs;
+  CaptureAt(at);
+  Key(kEnter, 13);
+  const size_t opened = shots;
+  Then([&device] {
+    device.FailOpen(0);
+    device.SetCts(true);
+  });
+  OpenAdjustment();
+  LookAt(at + 300 * kMs);
+  at += 400 * kMs;
+  Key(kEsc, 27);
+  FileExit();
+  EXPECT_EQ(Run(), 0) << printed;
+  EXPECT_TRUE(Shown("Port 1 cannot be opened"));
+  EXPECT_FALSE(Shown("Port 1 cannot be opened", opened));
+  EXPECT_EQ(looks, std::vector<std::string>{std::string(4, '\x0F')});
+  using Change = testing::FakeSerialDevice::Change;
+  const std::vector<Change> changes = device.changes();
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.front(), (Change{Change::Kind::kRaise, TIOCM_DTR | TIOCM_RTS}));
+  EXPECT_EQ(changes.back().kind, Change::Kind::kSet);  // put back at the end
+  EXPECT_EQ(device.lines() & (TIOCM_DTR | TIOCM_RTS), 0);
 }
 
 }  // namespace

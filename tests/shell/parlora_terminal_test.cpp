@@ -26,13 +26,19 @@ std::string Line(const std::string& screen, int row) {
   return line;
 }
 
+// The workbench, silent, with a digitizer source that opens wherever the test runs; then tail
+// (more arguments, or what the shell runs after it).
+std::string Parlora(const testing::TempDir& dir, const std::string& tail) {
+  return testing::OpeningDigitizerAssignment(dir.path()) + ShellQuote(ProgramPath("parlora")) +
+         " --audio=none" + tail;
+}
+
 TEST(ParloraInATerminalTest, TitleMenuAndFileExitGiveTheTerminalBack) {
   if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; echo before; " +
-            ShellQuote(ProgramPath("parlora")) + " --audio=none");
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; echo before; " + Parlora(dir, ""));
   ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
   shell.Press("Space");
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
@@ -45,6 +51,42 @@ TEST(ParloraInATerminalTest, TitleMenuAndFileExitGiveTheTerminalBack) {
   EXPECT_TRUE(shell.WaitFor("\n2\n")) << shell.Screen();
 }
 
+// A key pressed while the terminal is too small to show the screen must not close the message
+// box the user cannot see; the box is there when the screen is back, and closes then.
+TEST(ParloraInATerminalTest, AKeyWhileTheScreenCannotBeShownLeavesTheBoxOpen) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TempDir dir;
+  testing::TmuxShell shell(80, 25);
+  ASSERT_TRUE(shell.started());
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, "; echo ended"));
+  ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
+  shell.Press("Space");
+  ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
+  shell.Press("Right");  // Library
+  shell.Press("Right");  // Playback, Go
+  shell.Press("Enter");
+  const std::string message = "You don't have a sound image in memory!";
+  ASSERT_TRUE(shell.WaitFor(message)) << shell.Screen();
+
+  shell.Resize(60, 20);
+  ASSERT_TRUE(shell.WaitFor("Please make the terminal at least 80 x 25")) << shell.Screen();
+  shell.Press("Enter");
+  shell.Type("n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  shell.Resize(80, 25);
+  ASSERT_TRUE(shell.WaitFor(message)) << shell.Screen();
+
+  shell.Press("Enter");
+  for (int waitedMs = 0; shell.Screen().find(message) != std::string::npos; waitedMs += 50) {
+    ASSERT_LT(waitedMs, 10000) << shell.Screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  shell.Press("Left");  // from Playback to the File menu, open on Load
+  shell.Press("Left");
+  shell.Type("x");
+  EXPECT_TRUE(shell.WaitFor("ended")) << shell.Screen();
+}
+
 // A name pasted into a field arrives all at once: every character of it counts, not only as
 // many as the PC's keyboard buffer held (the file was saved as PASTED-A-RATHER).
 TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
@@ -54,8 +96,7 @@ TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
   std::ofstream(dir.path() / "TAKE.VMR", std::ios::binary) << sound;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + ShellQuote(ProgramPath("parlora")) +
-            " --audio=none TAKE.VMR; echo ended");
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, " TAKE.VMR; echo ended"));
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
   shell.Press("Left");  // from Playback to the File menu, open on Load
   shell.Press("Left");

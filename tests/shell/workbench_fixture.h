@@ -15,11 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fakes/fake_serial_device.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/temp_dir.h"
 #include "fakes/test_files.h"
 #include "platform/headless_machine.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/host/serial_digitizer_port.h"
 #include "shell/workbench.h"
 
 namespace vocamire::testing {
@@ -66,6 +68,15 @@ class WorkbenchFixture : public ::testing::Test {
     const std::string built = ReadFile(std::string(VOCAMIRE_BIN_DIR) + "/PARLORA.SLB");
     memoryFiles->Put("C:\\BIN\\PARLORA.SLB", MemoryFileSystem::Bytes(built.begin(), built.end()));
     return *memoryFiles;
+  }
+  // Binds port (1 to 4) to its serial device, /dev/ttyS(port - 1), as a scripted one: the
+  // test makes it fail or answer. It lives as long as the fixture.
+  FakeSerialDevice& SerialDevice(int port) {
+    serialDevices.push_back(std::make_unique<FakeSerialDevice>());
+    Machine().digitizer().Bind(port, std::make_unique<SerialDigitizerPort>(
+                                         "/dev/ttyS" + std::to_string(port - 1),
+                                         serialDevices.back()->Connect(), Machine().clock()));
+    return *serialDevices.back();
   }
   // Keys 200 ms apart from the last one scripted, and a look at the screen after each.
   void Key(uint8_t scan, uint8_t character = 0) {
@@ -134,6 +145,8 @@ class WorkbenchFixture : public ::testing::Test {
   std::filesystem::path saved = std::filesystem::current_path();
   std::unique_ptr<MemoryFileSystem> ownedMemoryFiles;
   MemoryFileSystem* memoryFiles = nullptr;
+  // Before the machine, so that they outlive the ports bound to them.
+  std::vector<std::unique_ptr<FakeSerialDevice>> serialDevices;
   std::unique_ptr<HeadlessMachine> machine;
   std::string printed;
   int64_t at = 0;

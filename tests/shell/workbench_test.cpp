@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -420,6 +422,56 @@ TEST_F(WorkbenchTest, AConfigurationFileThatCannotBeReadOrWrittenIsSaid) {
   EXPECT_TRUE(Shown("Error 261 reading config file.")) << machine->captures().front();
   EXPECT_TRUE(Shown("writing config file."));
   EXPECT_TRUE(Shown("Your configuration has changed"));
+}
+
+// A port whose source cannot be opened says so, with the reason, whenever it becomes the port
+// in use: at start-up, and when it is chosen either way. Otherwise the user learns it only
+// from a dark indicator, or from an error number after a whole countdown.
+TEST_F(WorkbenchTest, APortWhoseSourceCannotBeOpenedIsSaidWithItsReason) {
+  struct Case {
+    const char* name;
+    int port;                     // the one that cannot be opened; the others are fine
+    std::function<void()> steps;  // from the start to the message
+  };
+  const Case cases[] = {
+      {"the configured port, at start-up", 1,
+       [this] { at = 1'000 * kMs; }},  // the box comes before the title
+      {"chosen by its digit", 2,
+       [this] {
+         PastTheTitle();
+         OpenMenu(0x2E, 'c');  // Configure, Port Number
+         Key(kEnter, 13);
+         Key(0x03, '2');
+         Key(kEnter, 13);  // "Port changed to 2"
+       }},
+      {"chosen with Up and Enter", 2,
+       [this] {
+         PastTheTitle();
+         OpenMenu(0x2E, 'c');
+         Key(kEnter, 13);
+         Key(kUp);
+         Key(kEnter, 13);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
+    SerialDevice(c.port).FailOpen(ENOENT);
+    c.steps();
+    CaptureAt(at + 150 * kMs);
+    const size_t told = shots - 1;
+    Key(kEnter, 13);  // closes it
+    if (c.port == 1) PastTheTitle();
+    FileExit();
+    Key(kN, 'n');  // a changed configuration is not saved
+    EXPECT_EQ(Run(), 0) << printed;
+    const std::string problem = "Port " + std::to_string(c.port) + " cannot be opened: /dev/ttyS" +
+                                std::to_string(c.port - 1) + ": no such device";
+    EXPECT_NE(machine->captures().at(told).find(problem), std::string::npos)
+        << machine->captures().at(told);
+    EXPECT_FALSE(Shown(c.port == 1 ? "Port 2 cannot" : "Port 1 cannot"));
+  }
 }
 
 }  // namespace

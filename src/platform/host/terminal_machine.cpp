@@ -122,7 +122,13 @@ void TerminalMachine::Sleep(int64_t durationNs) {
 
 bool TerminalMachine::ScreenKeys::Next(InputEvent& event) {
   machine_.PresentWhenDue();
-  if (!machine_.keys_->Next(event)) return false;
+  for (;;) {
+    if (!machine_.keys_->Next(event)) return false;
+    const HiddenScreenInput::Verdict verdict = machine_.hiddenScreenInput_.Judge(
+        event, machine_.presenter_->ScreenShown(), machine_.clock_.NowNs());
+    if (verdict == HiddenScreenInput::Verdict::kPass) break;
+    if (verdict == HiddenScreenInput::Verdict::kDropWithBeep) machine_.presenter_->Beep();
+  }
   if (event.kind == InputEvent::Kind::kMouse) {
     // The PC's pointer stays on its screen, whatever the terminal's size.
     event.mouse.column = std::clamp(event.mouse.column, 1, static_cast<int>(Display::kColumns));

@@ -11,6 +11,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
 #include "platform/digitizer.h"
+#include "platform/host/hidden_screen_input.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/terminal.h"
 #include "platform/host/terminal_capabilities.h"
@@ -31,6 +32,9 @@ namespace vocamire {
 // kitty keyboard protocol is asked for at the start (with key releases and an Esc that comes
 // at once) and, where the terminal does not have it, xterm's modifyOtherKeys (Ctrl+Esc,
 // Ctrl+Tab, Ctrl+Enter). Elsewhere keys come as the terminal sends them, without releases.
+//
+// While the terminal is too small to show the screen, keys and clicks do not reach the program:
+// they are dropped with the terminal's bell (HiddenScreenInput); interruptions still come.
 //
 // The terminal is put back on every way out (Terminal). Notices stand on the screen's last row
 // for a few seconds.
@@ -104,6 +108,7 @@ class TerminalMachine final : public Machine {
   TerminalCapabilities capabilities_;
   std::unique_ptr<TerminalKeySource> keys_;
   ScreenKeys screenKeys_{*this};
+  HiddenScreenInput hiddenScreenInput_;
   std::unique_ptr<Keyboard> keyboard_;
   Display display_;
   std::unique_ptr<Mouse> mouse_;

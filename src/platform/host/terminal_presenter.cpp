@@ -45,10 +45,7 @@ std::string TerminalPresenter::EnlargeRequest(int columns, int rows) {
   return text;
 }
 
-void TerminalPresenter::Present(const Display& display) {
-  const int64_t now = clock_.NowNs();
-  const std::string& notice = notices_.RowAt(now);
-  if (!started_ || !terminal_.raw()) return;
+void TerminalPresenter::Measure() {
   bool measure = !sizeKnown_;
   if (terminal_.TakeResized()) measure = true;
   const unsigned takeBacks = terminal_.takeBacks();
@@ -70,7 +67,26 @@ void TerminalPresenter::Present(const Display& display) {
     }
     sizeKnown_ = true;
   }
-  if (columns_ < Display::kColumns || rows_ < Display::kRows) {
+}
+
+bool TerminalPresenter::Fits() const {
+  return columns_ >= Display::kColumns && rows_ >= Display::kRows;
+}
+
+bool TerminalPresenter::ScreenShown() {
+  if (!started_ || !terminal_.raw()) return true;  // no keys are read then
+  Measure();
+  return Fits();
+}
+
+void TerminalPresenter::Beep() { terminal_.Write("\a"); }
+
+void TerminalPresenter::Present(const Display& display) {
+  const int64_t now = clock_.NowNs();
+  const std::string& notice = notices_.RowAt(now);
+  if (!started_ || !terminal_.raw()) return;
+  Measure();
+  if (!Fits()) {
     if (!requestShown_) {
       terminal_.Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + EnlargeRequest(columns_, rows_));
       requestShown_ = true;

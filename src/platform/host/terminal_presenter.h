@@ -48,10 +48,20 @@ class TerminalPresenter final : public Presenter {
   // How long until the picture changes by itself (a blink, a notice's end); -1 for never.
   int64_t NextChangeInNs();
 
+  // Whether the terminal shows the screen now (false while it is too small and shows the
+  // request instead), as of the latest resize.
+  bool ScreenShown();
+  // The terminal's bell: input refused.
+  void Beep();
+
   // What a terminal of columns x rows is asked to do when it is too small.
   static std::string EnlargeRequest(int columns, int rows);
 
  private:
+  // Takes up a resize or a take-back since the last look.
+  void Measure();
+  bool Fits() const;
+
   Terminal& terminal_;
   Clock& clock_;
   TerminalCapabilities capabilities_;

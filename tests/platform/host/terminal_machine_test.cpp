@@ -248,6 +248,33 @@ TEST(TerminalMachineTest, AfterCtrlZAndFgTheScreenIsDrawnWholeAgain) {
   EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_any_flag}"), "0 0");
 }
 
+// Keys typed while the terminal is too small to show the screen would act on a screen the user
+// cannot see: they do not reach the program, not even once it is shown again. Ctrl+C still
+// ends it.
+TEST(TerminalMachineTest, WhileTheScreenCannotBeShownKeysDoNotReachTheProgram) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  Tmux tmux(ProgramIn("screen") + "; echo EXIT=$?; sleep 60");
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.WaitFor("READY")) << tmux.Screen();
+  tmux.Keys("a");
+  ASSERT_TRUE(tmux.WaitFor("1E/61")) << tmux.Screen();
+
+  tmux.Resize(60, 20);
+  ASSERT_TRUE(tmux.WaitFor("Please make the terminal at least 80 x 25")) << tmux.Screen();
+  tmux.Keys("b Enter Escape q");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitFor("READY")) << tmux.Screen();
+  tmux.Keys("z");
+  ASSERT_TRUE(tmux.WaitFor("2C/7A")) << tmux.Screen();
+  EXPECT_EQ(Read(tmux.Screen()).Row(22).rfind("1E/61 2C/7A ", 0), 0u) << tmux.Screen();
+
+  tmux.Resize(60, 20);
+  ASSERT_TRUE(tmux.WaitFor("Please make the terminal at least 80 x 25")) << tmux.Screen();
+  tmux.Keys("C-c");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=130")) << tmux.Screen();
+}
+
 TEST(TerminalMachineTest, WithoutATerminalItSaysSo) {
   AudioOptions audio;
   audio.backend = AudioOptions::Backend::kNone;
