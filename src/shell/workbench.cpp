@@ -166,7 +166,14 @@ int Workbench::Run(std::string_view commandTail) {
   config.soundSpec = DosUpper(config.soundSpec);
   machine_.display().SetCursorShape(Display::kHiddenCursorShape);  // hidden
 
-  ShowPortWarning(shell);
+  // A port that cannot be opened is told on the last row at start-up, not in a box that a user
+  // who only plays and edits would have to close at every start; choosing the port, Adjust
+  // Hardware and a recording tell it in a box.
+  if (!shell.portProblem.empty()) {
+    machine_.Notice(shell.portProblem);
+  } else {
+    ShowPortWarning(shell);
+  }
   if (const std::string kept = KeptSoundsNotice(shell); !kept.empty()) machine_.Notice(kept);
   if (configError != dos_error::kNone) {
     MessageBox(parts_->ui,

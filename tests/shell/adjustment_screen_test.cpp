@@ -139,7 +139,7 @@ TEST_F(AdjustmentScreenTest, OnlyEscWithoutTheLeftButtonOrTheRightButtonLeaves) 
 TEST_F(AdjustmentScreenTest, OnAPortThatCannotBeOpenedTheScreenSaysWhy) {
   SerialDevice(1).FailOpen(ENOENT);
   at = 1'000 * kMs;
-  Key(kEnter, 13);  // the start-up's box tells it first
+  Key(kEnter, 13);  // past the title; the start-up told it on the last row
   OpenAdjustment();
   const size_t told = shots - 1;
   Key(kEnter, 13);
@@ -161,8 +161,7 @@ TEST_F(AdjustmentScreenTest, ASourceThatHasComeSinceIsOpenedThen) {
   testing::FakeSerialDevice& device = SerialDevice(1);
   device.FailOpen(ENOENT);
   at = 1'000 * kMs;
-  CaptureAt(at);
-  Key(kEnter, 13);
+  Key(kEnter, 13);  // past the title; the start-up told of the port on the last row
   const size_t opened = shots;
   Then([&device] {
     device.FailOpen(0);
@@ -174,7 +173,8 @@ TEST_F(AdjustmentScreenTest, ASourceThatHasComeSinceIsOpenedThen) {
   Key(kEsc, 27);
   FileExit();
   EXPECT_EQ(Run(), 0) << printed;
-  EXPECT_TRUE(Shown("Port 1 cannot be opened"));
+  EXPECT_EQ(Machine().notices(),
+            std::vector<std::string>{"Port 1 cannot be opened: /dev/ttyS0: no such device"});
   EXPECT_FALSE(Shown("Port 1 cannot be opened", opened));
   EXPECT_EQ(looks, std::vector<std::string>{std::string(4, '\x0F')});
   using Change = testing::FakeSerialDevice::Change;

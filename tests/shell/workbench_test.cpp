@@ -424,9 +424,9 @@ TEST_F(WorkbenchTest, AConfigurationFileThatCannotBeReadOrWrittenIsSaid) {
   EXPECT_TRUE(Shown("Your configuration has changed"));
 }
 
-// A port whose source cannot be opened says so, with the reason, whenever it becomes the port
-// in use: at start-up, and when it is chosen either way. Otherwise the user learns it only
-// from a dark indicator, or from an error number after a whole countdown.
+// A port whose source cannot be opened says so, with the reason, whenever it is chosen, either
+// way. Otherwise the user learns it only from a dark indicator, or from an error number after
+// a whole countdown.
 TEST_F(WorkbenchTest, APortWhoseSourceCannotBeOpenedIsSaidWithItsReason) {
   struct Case {
     const char* name;
@@ -434,8 +434,6 @@ TEST_F(WorkbenchTest, APortWhoseSourceCannotBeOpenedIsSaidWithItsReason) {
     std::function<void()> steps;  // from the start to the message
   };
   const Case cases[] = {
-      {"the configured port, at start-up", 1,
-       [this] { at = 1'000 * kMs; }},  // the box comes before the title
       {"chosen by its digit", 2,
        [this] {
          PastTheTitle();
@@ -462,7 +460,6 @@ TEST_F(WorkbenchTest, APortWhoseSourceCannotBeOpenedIsSaidWithItsReason) {
     CaptureAt(at + 150 * kMs);
     const size_t told = shots - 1;
     Key(kEnter, 13);  // closes it
-    if (c.port == 1) PastTheTitle();
     FileExit();
     Key(kN, 'n');  // a changed configuration is not saved
     EXPECT_EQ(Run(), 0) << printed;
@@ -470,8 +467,21 @@ TEST_F(WorkbenchTest, APortWhoseSourceCannotBeOpenedIsSaidWithItsReason) {
                                 std::to_string(c.port - 1) + ": no such device";
     EXPECT_NE(machine->captures().at(told).find(problem), std::string::npos)
         << machine->captures().at(told);
-    EXPECT_FALSE(Shown(c.port == 1 ? "Port 2 cannot" : "Port 1 cannot"));
+    EXPECT_FALSE(Shown("Port 1 cannot"));
   }
+}
+
+// At start-up the configured port's problem stands on the last row: a box there would have to
+// be closed at every start by a user who only plays and edits.
+TEST_F(WorkbenchTest, AtStartUpAPortThatCannotBeOpenedIsANotice) {
+  std::filesystem::remove(dir.path() / "BIN" / "PARLORA.CFG");
+  SerialDevice(1).FailOpen(ENOENT);
+  PastTheTitle();
+  FileExit();
+  EXPECT_EQ(Run(), 0) << printed;
+  EXPECT_EQ(Machine().notices(),
+            std::vector<std::string>{"Port 1 cannot be opened: /dev/ttyS0: no such device"});
+  EXPECT_FALSE(Shown("Port 1 cannot"));
 }
 
 }  // namespace
