@@ -36,7 +36,7 @@ std::unique_ptr<TerminalMachine> TerminalMachine::Create(const AudioOptions& opt
   machine->presenter_ = std::make_unique<TerminalPresenter>(*machine->terminal_, machine->clock_,
                                                             machine->capabilities_, style);
   if (!machine->terminal_->owned() || !machine->presenter_->Start()) {
-    error = "the screen needs a terminal: run it in a terminal's foreground, with its output there";
+    error = "the screen needs a terminal (foreground, not redirected)";
     return nullptr;
   }
   machine->keys_ = std::make_unique<TerminalKeySource>(machine->clock_, machine->terminal_.get());

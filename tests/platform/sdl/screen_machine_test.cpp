@@ -73,9 +73,7 @@ TEST(ScreenMachineTest, WithNeitherAWindowNorATerminalItStopsWithTheReasons) {
   const std::string fonts = "VOCAMIRE_FONT_DIR=" + ShellQuote(noFonts.path().string()) + " ";
   testing::TempDir suppressions;
   const std::filesystem::path dbusLeak = suppressions.Write("lsan.supp", "leak:libdbus-1.so\n");
-  const std::string noTerminal =
-      "the screen needs a terminal: run it in a terminal's foreground, "
-      "with its output there";
+  const std::string noTerminal = "the screen needs a terminal (foreground, not redirected)";
   struct Case {
     const char* what;
     std::string command;
