@@ -24,15 +24,14 @@ namespace vocamire {
 // goes on at the first entry from that record's own on whose record offset (as the index gives
 // it, the way every lookup goes) lies after the last record walked, inside the data portion,
 // and holds a record mark; only the entries passed over, whose records no reader can read, are
-// lost. Each record is copied as a writer lays
-// it out: a screen with its table flag written as 0 or 1 and its length 14 + 20 (with a
-// table) + the two blocks' stored sizes; a sound as its head and stream, length S + 8, without
-// the slack an in-place overwrite left; a record of another kind as it is (its length made 3
-// if it was less, so that it holds its mark and kind). The first entry of the target name is
-// replaced in its place (or dropped); a new name is appended last. Records that no index
-// entry names are not copied (no lookup could reach them, and a later rewrite would pair the
-// names after them with the wrong records), nor index entries whose records the walk did not
-// reach.
+// lost. Each record is copied as a writer lays it out: a screen with its table flag written as
+// 0 or 1 and its length 14 + 20 (with a table) + the two blocks' stored sizes; a sound as its
+// head and stream, length S + 8, without the slack an in-place overwrite left; a record of
+// another kind as it is (its length made 3 if it was less, so that it holds its mark and kind).
+// The first entry of the target name is replaced in its place (or dropped); a new name is
+// appended last. Records that no index entry names are not copied (no lookup could reach them,
+// and a later rewrite would pair the names after them with the wrong records), nor index
+// entries whose records the walk did not reach.
 //
 // A library cut short is refused as a read past its end: a record, a stream or an index entry
 // that runs past the end of the file, and an index offset beyond it (the data portion cut,

@@ -270,6 +270,9 @@ TEST(RebuildLibraryTest, KeepsEveryEntryWhoseOwnRecordIsWhole) {
   // TWO's length 5 too long: the walk lands inside TITLE, whose own record is whole.
   Bytes astray = whole;
   testing::PutLe32(astray, recordAt(1), ReadLe32(whole, recordAt(1)) + 5);
+  // TWO's length zeroed: the walk lands on TWO's own mark, yet TWO reads whole by its head.
+  Bytes lengthZeroed = whole;
+  testing::PutLe32(lengthZeroed, recordAt(1), 0);
   // Ten bytes gone from the middle of TWO's stream, the offsets behind it brought along: TWO
   // reads on into TITLE, as a lookup reads it too; TITLE and FOUR are where the index says.
   const size_t cutAt = recordAt(1) + 7 + 5 + 100;
@@ -359,6 +362,13 @@ TEST(RebuildLibraryTest, KeepsEveryEntryWhoseOwnRecordIsWhole) {
        {{"ONE", kHello}, {"TWO", kWorld}, {"TITLE", kTitle}, {"NEW", kNew}}},
       {"a length that leads astray",
        astray,
+       "NEW",
+       false,
+       kRewritten,
+       0,
+       {{"ONE", kHello}, {"TWO", kWorld}, {"TITLE", kTitle}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"a length zeroed",
+       lengthZeroed,
        "NEW",
        false,
        kRewritten,
