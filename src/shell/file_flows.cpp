@@ -190,9 +190,8 @@ bool SaveImageToLibrary(Shell& shell) {
       MessageBox(ui, LibrarySaveMessage(tooLong));
       continue;
     }
-    // A damaged library is rebuilt as far as it can be read, and what cannot be read would be
-    // gone with the old file: the user is told what was found and decides before it is
-    // replaced.
+    // A damaged library is rebuilt as far as it can be read, and the rest would be gone with
+    // the old file: the user is told what was found and decides before it is replaced.
     bool noticesShown = false;
     LibrarySaveRules rules;
     rules.rewrite.acceptLeavingOut = [&](const LibrarySaveResult& found) {
