@@ -51,9 +51,15 @@ RebuiltLibrary ReadPastTheEnd(LibrarySaveResult result) {
                 std::move(result));
 }
 
-// The names of the index (upper-cased), as far as it can be read; false when an entry runs past
-// the end of the file. An entry without its index mark ends the reading with a notice.
-bool ReadIndex(const OldLibrary& old, uint32_t indexOffset, std::vector<std::string>& names,
+// One entry of the old index: its name (upper-cased) and the record offset it gives.
+struct OldEntry {
+  std::string name;
+  uint32_t recordOffset = 0;
+};
+
+// The entries of the index, as far as it can be read; false when an entry runs past the end of
+// the file. An entry without its index mark ends the reading with a notice.
+bool ReadIndex(const OldLibrary& old, uint32_t indexOffset, std::vector<OldEntry>& entries,
                LibrarySaveResult& result) {
   uint64_t at = indexOffset;
   while (at < old.size()) {
@@ -65,12 +71,32 @@ bool ReadIndex(const OldLibrary& old, uint32_t indexOffset, std::vector<std::str
     }
     const size_t nameBytes = (*head)[2];
     auto name = old.Bytes(at + 3, nameBytes);
-    if (!name || !old.Bytes(at + 3 + nameBytes, 4)) return false;
-    names.push_back(
-        UpperCaseName(std::string_view(reinterpret_cast<const char*>(name->data()), name->size())));
+    auto recordOffset = old.Bytes(at + 3 + nameBytes, 4);
+    if (!name || !recordOffset) return false;
+    entries.push_back(
+        {UpperCaseName(std::string_view(reinterpret_cast<const char*>(name->data()), name->size())),
+         ReadLe32(*recordOffset, 0)});
     at += 3 + nameBytes + 4;
   }
   return true;
+}
+
+// After a record without its mark, the walk's lengths lead nowhere sure: the first entry from
+// `from` on whose own record (as the index gives it) lies after the last record walked, inside
+// the data portion, and starts with the record mark. Every reader finds such a record by its
+// index entry, so it is kept; the entries passed over are what cannot be read.
+std::optional<size_t> EntryBeyondDamage(const OldLibrary& old, const std::vector<OldEntry>& entries,
+                                        size_t from, std::optional<uint64_t> lastWalked,
+                                        uint32_t indexOffset) {
+  for (size_t i = from; i < entries.size(); ++i) {
+    const uint32_t at = entries[i].recordOffset;
+    if (at < kHeaderBytes || (lastWalked && at <= *lastWalked) || at >= indexOffset) continue;
+    auto headBytes = old.Bytes(at, kRecordHeadBytes);
+    if (headBytes && ParseRecordHead(headBytes->first<kRecordHeadBytes>()).mark == kRecordMark) {
+      return i;
+    }
+  }
+  return std::nullopt;
 }
 
 // A screen record as a writer lays it out, from its payload in the old library; false when
@@ -174,38 +200,50 @@ RebuiltLibrary RebuildLibrary(std::span<const uint8_t> oldBytes, const LibraryCh
   // An index that starts past the end of the file was cut off with the end of the data portion:
   // read as it stands, it would name no entry, and the rebuild would drop every one of them.
   if (*indexOffset > old.size()) return ReadPastTheEnd(std::move(result));
-  std::vector<std::string> names;
-  if (*indexOffset != 0 && !ReadIndex(old, *indexOffset, names, result)) {
+  std::vector<OldEntry> entries;
+  if (*indexOffset != 0 && !ReadIndex(old, *indexOffset, entries, result)) {
     return ReadPastTheEnd(std::move(result));
   }
-  if (names.size() > kMaxEntries) {
+  if (entries.size() > kMaxEntries) {
     return Failed(LibrarySaveOutcome::kReadingLibrary, library_status::kLibraryFull,
                   std::move(result));
   }
   const std::string target = UpperCaseName(change.target);
   const bool removing = change.headAndStream.empty();
-  size_t targetAt = names.size();  // the first entry of the name
-  for (size_t i = 0; i < names.size() && targetAt == names.size(); ++i) {
-    if (names[i] == target) targetAt = i;
+  size_t targetAt = entries.size();  // the first entry of the name
+  for (size_t i = 0; i < entries.size() && targetAt == entries.size(); ++i) {
+    if (entries[i].name == target) targetAt = i;
   }
 
   LibraryBuilder builder;
   uint64_t at = kHeaderBytes;
-  size_t reached = 0;  // records walked, each paired with the index entry of its number
-  while (*indexOffset != 0 && at < *indexOffset && reached < names.size()) {
+  size_t next = 0;                     // the index entry the record at `at` is paired with
+  size_t walked = 0;                   // entries whose records were walked
+  bool targetWalked = false;           // its record among them
+  std::optional<uint64_t> lastWalked;  // where the last record walked starts
+  while (*indexOffset != 0 && at < *indexOffset && next < entries.size()) {
     auto headBytes = old.Bytes(at, kRecordHeadBytes);
     if (!headBytes) return ReadPastTheEnd(std::move(result));
     const RecordHead head = ParseRecordHead(headBytes->first<kRecordHeadBytes>());
     if (head.mark != kRecordMark) {
-      result.notices.push_back(RewriteNotice::kDataCorrupt);
-      break;
+      // Told once, however many places the damage has.
+      if (std::find(result.notices.begin(), result.notices.end(), RewriteNotice::kDataCorrupt) ==
+          result.notices.end()) {
+        result.notices.push_back(RewriteNotice::kDataCorrupt);
+      }
+      std::optional<size_t> resume =
+          EntryBeyondDamage(old, entries, next, lastWalked, *indexOffset);
+      if (!resume) break;
+      next = *resume;
+      at = entries[next].recordOffset;
+      continue;
     }
-    const std::string& name = names[reached];
+    const std::string& name = entries[next].name;
     std::vector<uint8_t> record;
     bool whole = true;
-    if (reached == targetAt && removing) {
+    if (next == targetAt && removing) {
       // Dropped, whatever its kind.
-    } else if (reached == targetAt) {
+    } else if (next == targetAt) {
       if (head.kind != static_cast<uint8_t>(EntryKind::kSound)) {
         return Failed(LibrarySaveOutcome::kNotASound, library_status::kWrongKind,
                       std::move(result));
@@ -220,16 +258,19 @@ RebuiltLibrary RebuildLibrary(std::span<const uint8_t> oldBytes, const LibraryCh
     }
     if (!whole) return ReadPastTheEnd(std::move(result));
     if (!record.empty()) builder.AddRecord(name, record);
-    ++reached;
+    targetWalked = targetWalked || next == targetAt;
+    ++walked;
+    ++next;
+    lastWalked = at;
     at += 4 + uint64_t{head.length};
   }
 
-  result.entriesLeftOut = names.size() - reached;
-  if (targetAt < names.size() && targetAt >= reached) {
+  result.entriesLeftOut = entries.size() - walked;
+  if (targetAt < entries.size() && !targetWalked) {
     return Failed(LibrarySaveOutcome::kEntryNotReached, library_status::kDataError,
                   std::move(result));
   }
-  if (targetAt == names.size()) {
+  if (targetAt == entries.size()) {
     if (removing) {
       return Failed(LibrarySaveOutcome::kNotFound, library_status::kNotFound, std::move(result));
     }

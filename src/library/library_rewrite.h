@@ -19,16 +19,19 @@ namespace vocamire {
 // The old library is read as the workbench's rebuild reads it: first the index from the
 // header's index offset (names upper-cased; an entry without its index mark ends the reading,
 // "Invalid index entry found."), then the records from offset 22, the k-th record paired with
-// the k-th index entry, until the index offset is reached (a record without its record mark
-// ends the walk, "Data portion of library is corrupt."). Each record is copied as a writer lays
-// it out: a screen with its table flag written as 0 or 1 and its length 14 + 20 (with a
-// table) + the two blocks' stored sizes; a sound as its head and stream, length S + 8, without
-// the slack an in-place overwrite left; a record of another kind as it is (its length made 3
-// if it was less, so that it holds its mark and kind). The first entry of the target name is
-// replaced in its place (or dropped); a new name is appended last. Records that no index
-// entry names are not copied (no lookup could reach them, and a later rewrite would pair the
-// names after them with the wrong records), nor index entries whose records the walk did not
-// reach.
+// the k-th index entry, until the index offset is reached. A record without its record mark
+// ("Data portion of library is corrupt.") leaves the lengths after it untrustworthy: the walk
+// goes on at the first entry from that record's own on whose record offset (as the index gives
+// it, the way every lookup goes) lies after the last record walked, inside the data portion,
+// and holds a record mark; only the entries passed over, whose records no reader can read, are
+// lost. Each record is copied as a writer lays it out: a screen with its table flag written as
+// 0 or 1 and its length 14 + 20 (with a table) + the two blocks' stored sizes; a sound as its
+// head and stream, length S + 8, without the slack an in-place overwrite left; a record of
+// another kind as it is (its length made 3 if it was less, so that it holds its mark and kind).
+// The first entry of the target name is replaced in its place (or dropped); a new name is
+// appended last. Records that no index entry names are not copied (no lookup could reach them,
+// and a later rewrite would pair the names after them with the wrong records), nor index
+// entries whose records the walk did not reach.
 //
 // A library cut short is refused as a read past its end: a record, a stream or an index entry
 // that runs past the end of the file, and an index offset beyond it (the data portion cut,
@@ -48,7 +51,7 @@ enum class LibrarySaveOutcome {
   kReadingLibrary,   // "Error" + number + " occurred reading library."
   kWritingLibrary,   // "Error" + number + " occurred writing library."
   kNotASound,        // refused: the name belongs to a screen (or an entry of another kind)
-  kEntryNotReached,  // refused: a damaged record ended the walk before the entry's record
+  kEntryNotReached,  // refused: the entry's own record cannot be read, or the walk ended first
   kDoesNotFit,       // refused: the image fits no library entry even stored as it is
   kNotFound,         // a removal of a name the library does not hold
   kBadName,          // refused: a new name that is not 1 to 40 bytes, or holds a control byte
@@ -69,12 +72,12 @@ struct LibrarySaveResult {
   int number = 0;
   std::vector<RewriteNotice> notices;
   // Index entries read whose records the walk did not reach: the new library goes without
-  // them (a damaged record on the way, or an index longer than the data portion).
+  // them (their records damaged, or an index longer than the data portion).
   size_t entriesLeftOut = 0;
   LibraryFault fault;  // for kDamaged and kNotALibrary: the first problem found
 
   // Whether the new library may lack something the old one holds: damage was found on the way
-  // (whatever lay behind it is not copied), or entries were left out.
+  // (a record no index entry names is not copied), or entries were left out.
   bool leavesSomethingOut() const { return !notices.empty() || entriesLeftOut > 0; }
 
   bool saved() const {

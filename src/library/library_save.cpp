@@ -131,7 +131,7 @@ std::string LibrarySaveMessage(const LibrarySaveResult& result) {
     case LibrarySaveOutcome::kNotASound:
       return "That name belongs to a screen, not a sound image.";
     case LibrarySaveOutcome::kEntryNotReached:
-      return "The library is damaged before that entry: not saved.";
+      return "The library is damaged at that entry: not saved.";
     case LibrarySaveOutcome::kDoesNotFit:
       return "The image is too long for a library entry.";
     case LibrarySaveOutcome::kNotFound:

@@ -10,6 +10,7 @@
 #include "library/library_builder.h"
 #include "library/library_check.h"
 #include "library/library_status.h"
+#include "library/library_walk.h"
 #include "library/sound_library.h"
 #include "library_test_files.h"
 
@@ -195,24 +196,24 @@ TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
        0,
        {RewriteNotice::kInvalidIndexEntry},
        {{"HELLO", kHello}, {"NEW", kNew}}},
-      // Index entries whose records the walk never reached are dropped.
+      // An index entry whose record cannot be read is dropped.
       {"bad record mark, save before it",
        badRecord,
        "hello",
        kRewritten,
        0,
        {RewriteNotice::kDataCorrupt},
-       {{"HELLO", kNew}}},
+       {{"HELLO", kNew}, {"TITLE", kTitle}}},
       {"bad record mark, save a new name",
        badRecord,
        "NEW",
        kRewritten,
        0,
        {RewriteNotice::kDataCorrupt},
-       {{"HELLO", kHello}, {"NEW", kNew}}},
-      {"bad record mark, save behind it",
+       {{"HELLO", kHello}, {"TITLE", kTitle}, {"NEW", kNew}}},
+      {"bad record mark, save the entry of that record",
        badRecord,
-       "TITLE",
+       "world",
        kEntryNotReached,
        0,
        {RewriteNotice::kDataCorrupt},
@@ -243,6 +244,183 @@ TEST(RebuildLibraryTest, RepairsWhatItCanReadAndRefusesWhatItCannot) {
   }
 }
 
+// Damage costs only the entries whose own records cannot be read: after a record without its
+// mark the rebuild goes on at the next record the index names beyond it, checked as every
+// record is, and the entries behind the damage keep their order, their bytes and a save's
+// place.
+TEST(RebuildLibraryTest, KeepsEveryEntryWhoseOwnRecordIsWhole) {
+  const Bytes kFour = SoundRecord(Sound(500, 4));
+  const Bytes whole = testing::LibraryOf({{"ONE", kHello},
+                                          {"TWO", SoundRecord(Sound(300, 2), 3)},
+                                          {"TITLE", kTitle},
+                                          {"FOUR", kFour}});
+  const LibraryWalk walk = WalkLibrary(whole);
+  ASSERT_EQ(walk.entries.size(), 4u);
+  const auto recordAt = [&](size_t entry) { return size_t{walk.entries[entry].recordOffset}; };
+  const auto indexOffsetAt = [&](size_t entry) {
+    const LibraryEntry& e = walk.entries[entry];
+    return size_t{walk.indexEntryOffsets[entry]} + 3 + e.name.size();
+  };
+  const auto markLost = [&](std::initializer_list<size_t> lost) {
+    Bytes damaged = whole;
+    for (size_t entry : lost) damaged[recordAt(entry) + 4] = 0x00;
+    return damaged;
+  };
+
+  // TWO's length 5 too long: the walk lands inside TITLE, whose own record is whole.
+  Bytes astray = whole;
+  testing::PutLe32(astray, recordAt(1), ReadLe32(whole, recordAt(1)) + 5);
+  // TWO's length zeroed: the walk lands on TWO's own mark, yet TWO reads whole by its head.
+  Bytes lengthZeroed = whole;
+  testing::PutLe32(lengthZeroed, recordAt(1), 0);
+  // Ten bytes gone from the middle of TWO's stream, the offsets behind it brought along: TWO
+  // reads on into TITLE, as a lookup reads it too; TITLE and FOUR are where the index says.
+  const size_t cutAt = recordAt(1) + 7 + 5 + 100;
+  Bytes cut(whole.begin(), whole.begin() + static_cast<long>(cutAt));
+  cut.insert(cut.end(), whole.begin() + static_cast<long>(cutAt) + 10, whole.end());
+  testing::PutLe32(cut, 18, ReadLe32(whole, 18) - 10);
+  for (size_t entry : {size_t{2}, size_t{3}}) {
+    testing::PutLe32(cut, indexOffsetAt(entry) - 10, recordAt(entry) - 10);
+  }
+  const size_t twoAsReadBytes = 5 + ReadLe16(whole, recordAt(1) + 8);
+  Bytes twoAsRead;
+  AppendSoundRecord(twoAsRead, std::span(cut).subspan(recordAt(1) + 7, twoAsReadBytes));
+  // TWO's mark lost and TITLE's index entry pointing nowhere it could be read.
+  Bytes pastTheEnd = markLost({1});
+  testing::PutLe32(pastTheEnd, indexOffsetAt(2), static_cast<uint32_t>(whole.size() + 100));
+  Bytes intoTheIndex = markLost({1});
+  testing::PutLe32(intoTheIndex, indexOffsetAt(2), walk.indexEntryOffsets[0]);
+  Bytes backToOne = markLost({1});  // ONE's record, already copied
+  testing::PutLe32(backToOne, indexOffsetAt(2), library_format::kHeaderBytes);
+
+  using enum LibrarySaveOutcome;
+  struct Case {
+    std::string what;
+    Bytes old;
+    std::string target;  // saved, or removed when removing
+    bool removing;
+    LibrarySaveOutcome outcome;
+    size_t leftOut;
+    std::vector<std::pair<std::string, Bytes>> expected;  // for kRewritten
+  };
+  const Case cases[] = {
+      {"second mark lost",
+       markLost({1}),
+       "NEW",
+       false,
+       kRewritten,
+       1,
+       {{"ONE", kHello}, {"TITLE", kTitle}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"second mark lost, save behind it",
+       markLost({1}),
+       "four",
+       false,
+       kRewritten,
+       1,
+       {{"ONE", kHello}, {"TITLE", kTitle}, {"FOUR", kNew}}},
+      {"second mark lost, remove behind it",
+       markLost({1}),
+       "TITLE",
+       true,
+       kRewritten,
+       1,
+       {{"ONE", kHello}, {"FOUR", kFour}}},
+      {"second mark lost, save its own entry",
+       markLost({1}),
+       "TWO",
+       false,
+       kEntryNotReached,
+       1,
+       {}},
+      {"first mark lost",
+       markLost({0}),
+       "NEW",
+       false,
+       kRewritten,
+       1,
+       {{"TWO", kWorld}, {"TITLE", kTitle}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"two marks lost in a row",
+       markLost({1, 2}),
+       "NEW",
+       false,
+       kRewritten,
+       2,
+       {{"ONE", kHello}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"two marks lost apart",
+       markLost({0, 2}),
+       "NEW",
+       false,
+       kRewritten,
+       2,
+       {{"TWO", kWorld}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"last mark lost",
+       markLost({3}),
+       "NEW",
+       false,
+       kRewritten,
+       1,
+       {{"ONE", kHello}, {"TWO", kWorld}, {"TITLE", kTitle}, {"NEW", kNew}}},
+      {"a length that leads astray",
+       astray,
+       "NEW",
+       false,
+       kRewritten,
+       0,
+       {{"ONE", kHello}, {"TWO", kWorld}, {"TITLE", kTitle}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"a length zeroed",
+       lengthZeroed,
+       "NEW",
+       false,
+       kRewritten,
+       0,
+       {{"ONE", kHello}, {"TWO", kWorld}, {"TITLE", kTitle}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"a record cut in the middle",
+       cut,
+       "NEW",
+       false,
+       kRewritten,
+       0,
+       {{"ONE", kHello}, {"TWO", twoAsRead}, {"TITLE", kTitle}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"an index entry pointing past the end",
+       pastTheEnd,
+       "NEW",
+       false,
+       kRewritten,
+       2,
+       {{"ONE", kHello}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"an index entry pointing into the index",
+       intoTheIndex,
+       "NEW",
+       false,
+       kRewritten,
+       2,
+       {{"ONE", kHello}, {"FOUR", kFour}, {"NEW", kNew}}},
+      {"an index entry pointing back at a record copied",
+       backToOne,
+       "NEW",
+       false,
+       kRewritten,
+       2,
+       {{"ONE", kHello}, {"FOUR", kFour}, {"NEW", kNew}}},
+  };
+  const Bytes image = HeadAndStream(Sound(2000, 7));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LibraryChange change{c.target, c.removing ? std::span<const uint8_t>() : image};
+    RebuiltLibrary rebuilt = RebuildLibrary(c.old, change, {});
+    EXPECT_EQ(rebuilt.result.outcome, c.outcome);
+    EXPECT_EQ(rebuilt.result.notices, std::vector{RewriteNotice::kDataCorrupt});
+    EXPECT_EQ(rebuilt.result.entriesLeftOut, c.leftOut);
+    EXPECT_TRUE(rebuilt.result.leavesSomethingOut());
+    if (c.outcome != kRewritten) {
+      EXPECT_TRUE(rebuilt.bytes.empty());
+      continue;
+    }
+    EXPECT_EQ(rebuilt.bytes, testing::LibraryOf(c.expected));
+    EXPECT_TRUE(WalkLibrary(rebuilt.bytes).faults.empty());
+  }
+}
+
 // What the new library goes without is counted: the index entries whose records the walk did
 // not reach.
 TEST(RebuildLibraryTest, CountsTheEntriesItLeavesOut) {
@@ -259,7 +437,7 @@ TEST(RebuildLibraryTest, CountsTheEntriesItLeavesOut) {
   };
   const Case cases[] = {
       {"a whole library", whole, 0, false},
-      {"a record mark lost", badRecord, 2, true},
+      {"a record mark lost", badRecord, 1, true},
       {"more index entries than records", longIndex, 1, true},
   };
   for (const Case& c : cases) {
@@ -389,7 +567,7 @@ TEST(RewriteLibraryTest, AsksBeforeItLeavesAnythingOut) {
     rules.acceptLeavingOut = [&](const LibrarySaveResult& found) {
       ++asked;
       EXPECT_EQ(found.notices, std::vector{RewriteNotice::kDataCorrupt});
-      EXPECT_EQ(found.entriesLeftOut, 2u);
+      EXPECT_EQ(found.entriesLeftOut, 1u);
       EXPECT_EQ(*memory.Get(kPath), c.old);  // nothing replaced yet
       return c.answer;
     };

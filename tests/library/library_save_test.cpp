@@ -412,7 +412,7 @@ TEST(LibrarySaveMessageTest, NamesEachOutcomesMessage) {
       {kReadingLibrary, 9, "Error 9 occurred reading library."},
       {kWritingLibrary, 61, "Error 61 occurred writing library."},
       {kNotASound, 0, "That name belongs to a screen, not a sound image."},
-      {kEntryNotReached, 0, "The library is damaged before that entry: not saved."},
+      {kEntryNotReached, 0, "The library is damaged at that entry: not saved."},
       {kDoesNotFit, 0, "The image is too long for a library entry."},
       {kNotFound, 0, "The library has no entry of that name."},
       {kBadName, 0, "Entry names are 1 to 40 printable characters."},

@@ -877,14 +877,14 @@ TEST_F(FileFlowsTest, ASaveThatIsNotMadeTellsWhy) {
   };
   const Case cases[] = {
       {"a full disk over the entry", kHello, words, "RAIN", true, 10, {"Disk is full."}, false},
-      {"a lost record mark before the entry",
+      // Looked up, the entry is not there: no question, and nothing in its place.
+      {"a lost record mark of the entry",
        kHello,
        rainMarkLost,
-       "SUN",
-       true,
+       "RAIN",
+       false,
        SIZE_MAX,
-       {"Data portion of library is corrupt.",
-        "The library is damaged before that entry: not saved."},
+       {"Data portion of library is corrupt.", "The library is damaged at that entry: not saved."},
        true},
       {"an image too long for any entry",
        testing::NoRuns(65535),
@@ -951,7 +951,7 @@ TEST_F(FileFlowsTest, LibrarySaveIntoAHiddenLibraryKeepsItsEntries) {
   EXPECT_EQ(ConfirmBeeps(), 2);
 }
 
-// A rewrite of a damaged library would go without whatever lies behind the damage: the user
+// A rewrite of a damaged library would go without what cannot be read of it: the user
 // hears what was found and is asked before the old library is replaced; a library cut short
 // is not rebuilt at all (read as it stands it would name no entry).
 TEST_F(FileFlowsTest, ASaveIntoADamagedLibraryAsksBeforeItLeavesAnythingOut) {
@@ -972,7 +972,11 @@ TEST_F(FileFlowsTest, ASaveIntoADamagedLibraryAsksBeforeItLeavesAnythingOut) {
   const Case cases[] = {
       {"N keeps the library", rainMarkLost, {corrupt, question, leftAlone}, kN, {}},
       {"Esc keeps the library", rainMarkLost, {corrupt, question, leftAlone}, kEsc, {}},
-      {"Y builds it without them", rainMarkLost, {corrupt, question}, kY, {"WIND", "NEW"}},
+      {"Y builds it without RAIN",
+       rainMarkLost,
+       {corrupt, question},
+       kY,
+       {"WIND", "SUN", "TITLE", "NEW"}},
       {"a library cut short", cutShort, {"Error 62 occurred reading library."}, 0, {}},
   };
   for (const Case& c : cases) {
@@ -1006,6 +1010,17 @@ TEST_F(FileFlowsTest, ASaveIntoADamagedLibraryAsksBeforeItLeavesAnythingOut) {
       continue;
     }
     EXPECT_EQ(EntryNames(now), c.kept);
+    // SUN, behind the damage, is the very record it was.
+    const auto record = [](const Bytes& library, const std::string& name) {
+      for (const LibraryEntry& entry : WalkLibrary(library).entries) {
+        if (entry.name != name) continue;
+        const auto start = library.begin() + entry.recordOffset;
+        return Bytes(start, start + 4 + entry.recordLength);
+      }
+      return Bytes{};
+    };
+    EXPECT_EQ(record(now, "SUN"), record(words, "SUN"));
+    EXPECT_FALSE(record(now, "SUN").empty());
     EXPECT_EQ(ConfirmBeeps(), 2);
   }
 }

@@ -343,6 +343,7 @@ TEST_F(LibCommandTest, RefusesWithAReasonAndANonZeroExit) {
       {"remove T.SLB nothing", 1, "T.SLB has no entry \"NOTHING\""},
       {"remove stray.slb HELLO", 1, "damaged"},
       {"remove markless.slb AAAB", 1, "record mark"},
+      {"add markless.slb AAAB aaab.vmr --replace", 1, "record mark"},
       {"remove missing.slb HELLO", 1, "cannot read missing.slb: file not found"},
       {"remove none/T.SLB HELLO", 1, "cannot read none/T.SLB: folder not found"},
       {"remove T.SLB", 2, "remove takes 2 arguments"},
@@ -357,8 +358,9 @@ TEST_F(LibCommandTest, RefusesWithAReasonAndANonZeroExit) {
     EXPECT_NE((result.err + result.out).find(c.says), std::string::npos)
         << result.out << result.err;
   }
-  // None of the refusals touched the library.
+  // None of the refusals touched a library: the tool rebuilds no damaged one.
   EXPECT_EQ(ReadFile(tmp_.path() / "T.SLB"), library);
+  EXPECT_EQ(ReadFile(tmp_.path() / "markless.slb"), markless);
   EXPECT_EQ(Lib("new T.SLB --force").exitCode, 0);
   EXPECT_EQ(ReadFile(tmp_.path() / "T.SLB").size(), 22u);
 }

@@ -159,7 +159,7 @@ TEST(ExportCommandTest, RefusesWhatItCannotUse) {
     const char* name;
     std::string args;
     int exitCode;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {"missing file", "export " + (dir.path() / "NONE.VMR").string() + " /tmp/x.wav", 1,
@@ -167,7 +167,11 @@ TEST(ExportCommandTest, RefusesWhatItCannotUse) {
       {"empty file", "export " + empty.string() + " " + (dir.path() / "x.wav").string(), 1,
        "empty"},
       {"unwritable output", "export " + good.string() + " " + (dir.path() / "no/x.wav").string(), 1,
-       "Cannot create WAV file"},
+       "vocamire export: cannot write " + (dir.path() / "no/x.wav").string() +
+           ": folder not found (status 259)\n"},
+      // A device is written into: what fails is the write.
+      {"a full device", "export " + good.string() + " /dev/full", 1,
+       "vocamire export: cannot write /dev/full: disk is full (status 295)\n"},
       {"one name only", "export " + good.string(), 2, "name a sound file"},
       {"unknown option", "export --fast " + good.string() + " x.wav", 2, "unknown option"},
       {"play missing file", "play --audio=none " + (dir.path() / "NONE.VMR").string(), 1,

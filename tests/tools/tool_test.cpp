@@ -1,5 +1,6 @@
 // The vocamire tool run in process: its dispatch, refusals and warnings, and what it prints.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -269,6 +270,89 @@ TEST_F(ToolTest, FailuresGiveOneLineNamingWhatFailed) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.wav")));
   EXPECT_EQ(ReadFile(tmp_.path() / "a" / "b.vmr"), "other");
   EXPECT_EQ(RunTool({"lib", "check", stream}).exitCode, 1) << "lib check tells why";
+}
+
+// Every output takes any name the host allows, however little room it leaves beside it for
+// the new file's temporary; a longer one is refused in the common words.
+TEST_F(ToolTest, OutputsTakeEveryNameTheHostAllows) {
+  const std::string library = MakeLibrary();
+  const std::string wav = Write("two.wav", Wav(Tone(1600), 3200));
+  const std::string sound = Path("hello.vmr");
+  struct Command {
+    std::string name;
+    std::vector<std::string> args;  // the output's name follows
+    std::string starts;             // what the output starts with
+  };
+  const Command commands[] = {
+      {"import", {"import", wav}, ""},
+      {"lib extract", {"lib", "extract", library, "HELLO"}, ReadFile(sound)},
+      {"export", {"export", sound}, "RIFF"},
+  };
+  for (const Command& command : commands) {
+    for (size_t bytes = 250; bytes <= 256; ++bytes) {
+      SCOPED_TRACE(command.name + ", a name of " + std::to_string(bytes) + " bytes");
+      const std::string out = Path(std::string(bytes, 'z'));
+      std::vector<std::string> args = command.args;
+      args.push_back(out);
+      const ToolResult result = RunTool(args);
+      if (bytes > 255) {
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "vocamire " + command.args[0] + ": cannot write " + out +
+                                  ": the name is longer than the host allows (255 bytes a " +
+                                  "name, 4095 a path)\n");
+        continue;
+      }
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      const std::string written = ReadFile(out);
+      EXPECT_EQ(written.substr(0, command.starts.size()), command.starts);
+      EXPECT_GT(written.size(), command.starts.size() / 2);
+      // Nothing left beside it: the library, the sources and the one output.
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp_.path()),
+                              std::filesystem::directory_iterator()),
+                4);
+      std::filesystem::remove(out);
+    }
+  }
+}
+
+// export writes its WAV through a sink of its own, yet an output it cannot write is told in
+// the words import uses for the same name.
+TEST_F(ToolTest, ExportAndImportWordAFailedOutputAlike) {
+  const std::string wav = Write("two.wav", Wav(Tone(1600), 3200));
+  const std::string sound = Write("s.vmr", std::string(500, '\x0F'));
+  const std::string readOnly = Write("ro.out", "old");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const std::string linked = Write("linked.out", "old");
+  std::filesystem::create_hard_link(linked, Path("linked2.out"));
+  std::filesystem::create_directory(Path("closed"));
+  std::filesystem::permissions(
+      Path("closed"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  struct Case {
+    std::string out;
+    std::string why;  // after "cannot write OUT: "
+  };
+  std::vector<Case> cases = {
+      {Path("no/x.out"), "folder not found (status 259)"},
+      {readOnly, "access denied (status 261)"},
+      {linked, "it has other hard links, which a rewrite would split (status "},
+      {Path(std::string(256, 'z')), "the name is longer than the host allows"},
+  };
+  // Root writes into a folder without write permission.
+  if (geteuid() != 0) cases.push_back({Path("closed/x.out"), "access denied (status 261)"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const ToolResult imported = RunTool({"import", wav, c.out});
+    const ToolResult exported = RunTool({"export", sound, c.out});
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_EQ(exported.exitCode, 1);
+    const std::string line = "cannot write " + c.out + ": " + c.why;
+    EXPECT_EQ(imported.err.find("vocamire import: " + line), 0u) << imported.err;
+    EXPECT_EQ(exported.err.substr(std::string("vocamire export: ").size()),
+              imported.err.substr(std::string("vocamire import: ").size()));
+  }
+  EXPECT_EQ(ReadFile(readOnly), "old");
+  EXPECT_EQ(ReadFile(linked), "old");
+  std::filesystem::permissions(Path("closed"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(ToolTest, AFailedWriteToTheOutputIsAFailure) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "library/status_words.h"
 #include "platform/audio_options.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/terminal.h"
@@ -19,6 +20,23 @@ constexpr std::string_view kName = "export";
 constexpr std::string_view kUsage = "Usage: vocamire export FILE.VMR OUT.WAV [--volume=PERCENT]\n";
 constexpr Option kOptions[] = {HostOption("--volume")};
 constexpr CommandShape kShape{kOptions, 2, "name a sound file and a WAV file"};
+
+// A failure of the WAV file in the words every command uses for its output ("cannot write
+// NAME: why"); the sink's own words for one the host gave no error number for.
+int WavFailure(ToolContext& context, const std::string& outName, int hostErrno,
+               const std::string& reason) {
+  if (hostErrno == 0) return Failure(context, kName, reason);
+  const int dosError = DosErrorFromErrno(hostErrno, true);
+  // A device is written into as it is: what failed is the write, not its being no file.
+  std::error_code ignored;
+  if (std::filesystem::exists(outName, ignored) &&
+      !std::filesystem::is_regular_file(outName, ignored)) {
+    return Failure(context, kName,
+                   "cannot write " + outName + ": " + DescribeStatus(StatusFromDosError(dosError)));
+  }
+  OutputFailure(context, kName, FileArgument{outName, {}}, dosError);
+  return 1;
+}
 
 std::string Help() {
   return std::string(kUsage) +
@@ -52,8 +70,10 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   }
   WarnIfSoundCut(context, kName, in, sound);
 
-  std::unique_ptr<WavAudioSink> sink = WavAudioSink::Create(outName, kOutputRateHz, nullptr, error);
-  if (!sink) return Failure(context, kName, error);
+  int hostErrno = 0;
+  std::unique_ptr<WavAudioSink> sink =
+      WavAudioSink::Create(outName, kOutputRateHz, nullptr, error, &hostErrno);
+  if (!sink) return WavFailure(context, outName, hostErrno, error);
   WavAudioSink& wav = *sink;
 
   OfflineMachine machine(std::move(sink), options.volume(), files);
@@ -65,7 +85,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
     return Failure(context, kName, "interrupted; nothing written");
   }
   if (std::string failure; !machine.speaker().Finish(failure)) {
-    return Failure(context, kName, failure);
+    return WavFailure(context, outName, wav.errorNumber(), failure);
   }
   return 0;
 }

@@ -204,16 +204,12 @@ bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileS
   return RefuseLibraryOutput(context, command, files, wav, "a WAV file");
 }
 
-namespace {
-
 bool OutputFailure(ToolContext& context, std::string_view command, const FileArgument& out,
                    int dosError) {
   Failure(context, command,
           "cannot write " + out.hostName + ": " + FileProblem(out, StatusFromDosError(dosError)));
   return false;
 }
-
-}  // namespace
 
 bool CheckSoundOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                       const FileArgument& out) {

@@ -109,6 +109,11 @@ bool RefuseLibraryOutput(ToolContext& context, std::string_view command, HostDos
 bool CheckWavOutput(ToolContext& context, std::string_view command, HostDosFileSystem& files,
                     const std::string& wavPath, const FileArgument* input);
 
+// Says "cannot write NAME: why" on err for an output that failed with dosError, in the words
+// FileProblem gives; returns false.
+bool OutputFailure(ToolContext& context, std::string_view command, const FileArgument& out,
+                   int dosError);
+
 // Whether out can take a sound file, tried the way it will be written (its new file started
 // beside it, then dropped), so that long work (a recording, an encoding) is not done for a
 // name that cannot take the result: a folder, a missing folder, a sound library, a file that

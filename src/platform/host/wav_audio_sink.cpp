@@ -46,7 +46,9 @@ int16_t ToPcm(float value) {
 }  // namespace
 
 std::unique_ptr<WavAudioSink> WavAudioSink::Create(const std::string& path, int rateHz,
-                                                   Clock* paceBy, std::string& error) {
+                                                   Clock* paceBy, std::string& error,
+                                                   int* errorNumber) {
+  if (errorNumber != nullptr) *errorNumber = 0;
   if (rateHz <= 0) {
     error = "Cannot write WAV file " + path + ": invalid rate";
     return nullptr;
@@ -69,6 +71,7 @@ std::unique_ptr<WavAudioSink> WavAudioSink::Create(const std::string& path, int 
     }
   }
   if (file == nullptr) {
+    if (errorNumber != nullptr) *errorNumber = errno;
     error = "Cannot create WAV file " + path + ": " +
             (errno == EMLINK ? "it has other hard links, which a new file would split"
                              : std::strerror(errno));
@@ -79,8 +82,9 @@ std::unique_ptr<WavAudioSink> WavAudioSink::Create(const std::string& path, int 
   uint8_t header[kHeaderBytes];
   Header(header, rateHz, 0);
   if (std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes || std::fflush(file) != 0) {
-    sink->Fail(std::strerror(errno));  // so that the sink's end puts nothing in the path's place
+    sink->Fail(errno);  // so that the sink's end puts nothing in the path's place
     error = sink->error_;
+    if (errorNumber != nullptr) *errorNumber = sink->errorNumber_;
     return nullptr;
   }
   return sink;
@@ -103,6 +107,11 @@ WavAudioSink::~WavAudioSink() {
 void WavAudioSink::Fail(const char* what, bool lost) {
   if (error_.empty()) error_ = std::string("Cannot write WAV file ") + path_ + ": " + what;
   lost_ = lost_ || lost;
+}
+
+void WavAudioSink::Fail(int hostErrno) {
+  if (error_.empty()) errorNumber_ = hostErrno;
+  Fail(std::strerror(hostErrno));
 }
 
 void WavAudioSink::Write(std::span<const float> frames) {
@@ -134,7 +143,7 @@ void WavAudioSink::WriteFrames(std::span<const float> frames) {
     // The format is little-endian; so is every host this runs on.
     static_assert(std::endian::native == std::endian::little);
     if (std::fwrite(buffer_.data(), sizeof(int16_t), count, file_) != count) {
-      Fail(std::strerror(errno));
+      Fail(errno);
     } else {
       frames_ += count;
     }
@@ -149,7 +158,7 @@ void WavAudioSink::UpdateHeader() {
   if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0 ||
       std::fwrite(header, 1, kHeaderBytes, file_) != kHeaderBytes ||
       std::fseek(file_, 0, SEEK_END) != 0 || std::fflush(file_) != 0) {
-    Fail(std::strerror(errno));
+    Fail(errno);
   }
 }
 
@@ -177,13 +186,13 @@ bool WavAudioSink::Close(std::string& error) {
     std::FILE* file = file_;
     file_ = nullptr;
     if (replacement_->temporaryPath.empty()) {
-      if (std::fclose(file) != 0) Fail(std::strerror(errno));
+      if (std::fclose(file) != 0) Fail(errno);
     } else {
       // The new file takes the old one's place only when it is whole.
-      if (std::fflush(file) != 0) Fail(std::strerror(errno));
+      if (std::fflush(file) != 0) Fail(errno);
       if (!lost_) {
         if (int failure = FinishHostReplacement(*replacement_); failure != 0) {
-          Fail(std::strerror(failure));
+          Fail(failure);
         }
       }
       AbandonHostReplacement(*replacement_);  // nothing left to remove once it is in place

@@ -28,9 +28,10 @@ class WavAudioSink final : public AudioSink {
  public:
   // Starts the new file for path (a link's target: the link stays). Null, with a one-line
   // reason in error, when it cannot: a folder, a read-only file, another user's file, one with
-  // other hard links.
+  // other hard links. errorNumber, when given, gets the host's error number behind a failure
+  // (0 for one without: an invalid rate), for a caller that words failures its own way.
   static std::unique_ptr<WavAudioSink> Create(const std::string& path, int rateHz, Clock* paceBy,
-                                              std::string& error);
+                                              std::string& error, int* errorNumber = nullptr);
   ~WavAudioSink() override;
   WavAudioSink(const WavAudioSink&) = delete;
   WavAudioSink& operator=(const WavAudioSink&) = delete;
@@ -56,6 +57,9 @@ class WavAudioSink final : public AudioSink {
   void Discard();
   // The first failure to write, empty while every frame has reached the file.
   std::string error() const override { return error_; }
+  // The host's error number behind that failure: 0 while there is none, and for one the host
+  // did not give (the format's size limit).
+  int errorNumber() const { return errorNumber_; }
   // Frames taken so far (the newest few reach the file at the next Drain, Drop or Close).
   uint64_t framesWritten() const { return frames_ + tail_.size(); }
 
@@ -67,6 +71,7 @@ class WavAudioSink final : public AudioSink {
   void FlushTail();
   // Records the first failure; lost when frames or the header did not reach the file.
   void Fail(const char* what, bool lost = true);
+  void Fail(int hostErrno);  // a lost write, with the host's words for hostErrno
 
   std::FILE* file_;
   std::string path_;
@@ -77,6 +82,7 @@ class WavAudioSink final : public AudioSink {
   std::vector<int16_t> buffer_;
   std::vector<float> tail_;  // written frames not yet in the file: at most one fade's worth
   std::string error_;
+  int errorNumber_ = 0;
   bool lost_ = false;
 };
 

@@ -657,6 +657,66 @@ TEST_F(HostDosFileSystemTest, AReplacementTakesThePlaceOnlyWhenFinished) {
   }
 }
 
+// Every name the host allows takes its replacement, however little room the name leaves for
+// the temporary's extension; one longer than the host allows is refused as before.
+TEST_F(HostDosFileSystemTest, AReplacementFitsAnyNameTheHostAllows) {
+  const size_t nameMax = static_cast<size_t>(pathconf(Host("").c_str(), _PC_NAME_MAX));
+  ASSERT_EQ(nameMax, 255u) << "the table is laid out for 255-byte names";
+  const std::string umlaut = "\xC3\x84";  // two bytes of UTF-8
+  struct Case {
+    std::string name;
+    int error;
+  };
+  std::vector<Case> cases;
+  for (size_t bytes = 250; bytes <= 256; ++bytes) {
+    cases.push_back({std::string(bytes, 'z'), bytes <= nameMax ? 0 : 3});
+    cases.push_back({std::string(bytes - 4, 'y') + ".wav", bytes <= nameMax ? 0 : 3});
+  }
+  // Cut after 251 bytes, the stem would end inside the second character.
+  cases.push_back({std::string(250, 'x') + umlaut + umlaut + "x", 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + " bytes: " + c.name.substr(0, 4) + "...");
+    const std::string path = "C:\\" + c.name;
+    DosHandle handle = -7;
+    ASSERT_EQ(files_.StartReplacement(path, handle), c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(handle, -7);
+      continue;
+    }
+    // The temporary: beside the file, within the limit, a whole UTF-8 name of the stem's.
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(Host(""))) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > 200) beside.push_back(name);
+    }
+    ASSERT_EQ(beside.size(), 1u);
+    const std::string& temporary = beside[0];
+    EXPECT_LE(temporary.size(), nameMax);
+    EXPECT_EQ(temporary.substr(temporary.size() - 4), ".$$$");
+    const std::string stem = temporary.substr(0, temporary.size() - 4);
+    EXPECT_EQ(c.name.compare(0, stem.size(), stem), 0);
+    EXPECT_NE(static_cast<unsigned char>(c.name[stem.size()]) & 0xC0, 0x80u);
+    size_t count = 0;
+    ASSERT_EQ(files_.Write(handle, std::span(reinterpret_cast<const uint8_t*>("new"), 3), count),
+              0);
+    ASSERT_EQ(files_.FinishReplacement(handle), 0);
+    EXPECT_EQ(ReadHostFile(Host(c.name)), "new");
+    EXPECT_FALSE(fs::exists(Host(temporary)));
+    fs::remove(Host(c.name));
+  }
+
+  // A file of the user's under the cut name is never opened: the next name is taken.
+  const std::string name(255, 'w');
+  const std::string users = std::string(251, 'w') + ".$$$";
+  temp_.Write("c/" + users, "the user's");
+  DosHandle handle = 0;
+  ASSERT_EQ(files_.StartReplacement("C:\\" + name, handle), 0);
+  EXPECT_TRUE(fs::exists(Host(std::string(251, 'w') + ".$01")));
+  ASSERT_EQ(files_.FinishReplacement(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host(users)), "the user's");
+  EXPECT_TRUE(fs::exists(Host(name)));
+}
+
 TEST_F(HostDosFileSystemTest, ALockWaitsForItsHolderAndThenFollowsItsReplacement) {
   HostDosFileSystem holder(MakeDrives());
   DosHandle held = HoldLockedLibrary(holder);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -241,24 +242,27 @@ TEST(WavAudioSinkTest, FailuresAreReportedWithTheFileName) {
   struct Case {
     std::string path;
     const char* expected;
+    int errorNumber;  // the host's, for a caller's own words
   };
   const auto locked = dir.Write("locked.wav", "keep");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
   const auto linked = dir.Write("linked.wav", "keep");
   std::filesystem::create_hard_link(linked, dir.path() / "other-name.wav");
   const Case cases[] = {
-      {(dir.path() / "no" / "such" / "dir.wav").string(), "Cannot create WAV file "},
-      {dir.path().string(), "Cannot create WAV file "},  // a folder
-      {locked.string(), "Cannot create WAV file "},      // read-only, for root too
-      {linked.string(), "Cannot create WAV file "},      // a rename would split the names
-      {"/dev/full", "Cannot write WAV file "},           // a device is written into
+      {(dir.path() / "no" / "such" / "dir.wav").string(), "Cannot create WAV file ", ENOENT},
+      {dir.path().string(), "Cannot create WAV file ", EISDIR},  // a folder
+      {locked.string(), "Cannot create WAV file ", EACCES},      // read-only, for root too
+      {linked.string(), "Cannot create WAV file ", EMLINK},      // a rename would split the names
+      {"/dev/full", "Cannot write WAV file ", ENOSPC},           // a device is written into
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     if (c.path == "/dev/full" && !std::filesystem::exists(c.path)) continue;
     std::string error;
-    EXPECT_EQ(WavAudioSink::Create(c.path, 48000, nullptr, error), nullptr);
+    int errorNumber = -1;
+    EXPECT_EQ(WavAudioSink::Create(c.path, 48000, nullptr, error, &errorNumber), nullptr);
     EXPECT_EQ(error.rfind(std::string(c.expected) + c.path + ": ", 0), 0u) << error;
+    EXPECT_EQ(errorNumber, c.errorNumber);
   }
   EXPECT_EQ(Text(ReadAll(locked)), "keep");
   EXPECT_EQ(Text(ReadAll(linked)), "keep");

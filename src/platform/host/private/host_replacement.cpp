@@ -17,14 +17,32 @@ namespace {
 
 constexpr int kMaxTemporaryNames = 100;
 
+constexpr size_t kTemporaryExtensionBytes = 4;  // ".$$$", ".$01" ...
+
 // The name of the attempt'th temporary for a file: its name up to the first dot, then ".$$$",
-// or ".$01" to ".$99" for the later attempts.
-std::string TemporaryName(const std::string& name, int attempt) {
+// or ".$01" to ".$99" for the later attempts. The stem is cut where the whole would pass the
+// folder's longest name (at a character's start, so that a UTF-8 name stays one): a name the
+// host allows must never fail for its temporary's sake. O_EXCL keeps a cut name from any file
+// it meets.
+std::string TemporaryName(const std::string& name, int attempt, size_t nameMaxBytes) {
   std::string stem = name.substr(0, name.find('.'));
+  const size_t stemMax =
+      nameMaxBytes > kTemporaryExtensionBytes ? nameMaxBytes - kTemporaryExtensionBytes : 0;
+  if (stem.size() > stemMax) {
+    size_t cut = stemMax;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
   if (attempt == 0) return stem + ".$$$";
   char extension[8];
   std::snprintf(extension, sizeof extension, ".$%02d", attempt);
   return stem + extension;
+}
+
+// The longest name the folder takes; NAME_MAX when it cannot tell.
+size_t NameMaxBytes(const std::string& folder) {
+  const long bytes = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return bytes > 0 ? static_cast<size_t>(bytes) : NAME_MAX;
 }
 
 // Can the file at path (described by info) be replaced by a new one without losing anything
@@ -73,10 +91,11 @@ int StartHostReplacement(const std::string& path, HostReplacement& replacement) 
 
   const std::string folder = HostFolderOf(target);
   const std::string name = target.substr(target.rfind('/') + 1);
+  const size_t nameMaxBytes = NameMaxBytes(folder);
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < kMaxTemporaryNames && fd < 0; ++attempt) {
-    temporary = JoinHost(folder, TemporaryName(name, attempt));
+    temporary = JoinHost(folder, TemporaryName(name, attempt, nameMaxBytes));
     // O_EXCL also refuses a link of that name, wherever it leads.
     fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
               exists ? 0600 : 0666);

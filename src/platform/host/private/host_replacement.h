@@ -16,13 +16,14 @@ struct HostReplacement {
 
 // Creates the replacement of path. The target is the file path names, links followed; the
 // temporary is named after it with ".$$$" for its extension (".$01" to ".$99" when a file of
-// that name exists: an existing file is never opened) in the target's folder, so that the
-// rename stays on one file system. It takes the target's owner, group and mode at once (a
-// mode 600 library's new contents are never readable by others), or the usual mode of a new
-// file when there is no target. Returns 0 or an errno value: EISDIR for a folder, EINVAL for
-// a target that is not a regular file (a device, a pipe), EACCES for a read-only one, EMLINK
-// for one with other hard links (a rename would split them), EPERM when the owner or group
-// cannot be kept (another user's file), ENOENT for a link that leads nowhere.
+// that name exists: an existing file is never opened), its stem cut so that it fits the
+// folder's longest name, in the target's folder, so that the rename stays on one file system. It
+// takes the target's owner, group and mode at once (a mode 600 library's new contents are never
+// readable by others), or the usual mode of a new file when there is no target. Returns 0 or an
+// errno value: EISDIR for a folder, EINVAL for a target that is not a regular file (a device, a
+// pipe), EACCES for a read-only one, EMLINK for one with other hard links (a rename would split
+// them), EPERM when the owner or group cannot be kept (another user's file), ENOENT for a link that
+// leads nowhere.
 int StartHostReplacement(const std::string& path, HostReplacement& replacement);
 
 // Writes the temporary through to the disk and renames it over the target, then syncs the
