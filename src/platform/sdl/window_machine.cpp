@@ -154,6 +154,12 @@ std::unique_ptr<WindowMachine> WindowMachine::Create(const AudioOptions& audio, 
 WindowMachine::~WindowMachine() {
   speaker_.reset();
   sink_.reset();
+  if (displayLost_) {
+    // Taking a window down waits for the server's answer, which a dead connection never gives
+    // (the wait spins for ever): what is left of it goes with the process.
+    static_cast<void>(renderer_.release());
+    return;
+  }
   renderer_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
