@@ -183,6 +183,20 @@ TEST(WindowMachineTest, ANoticeStandsOnTheLastRowAndTheNextWaitsForIt) {
   EXPECT_TRUE(lastRowPixels() == first);
 }
 
+// Without --screenshot, Print Screen says on the last row why nothing was written.
+TEST(WindowMachineTest, PrintScreenWithoutAFileSaysWhereItWouldNeedOne) {
+  std::unique_ptr<WindowMachine> machine = Open();
+  ASSERT_TRUE(machine);
+  machine->Present();
+  const RasterFrame& frame = machine->frame();
+  const int lastRow = frame.height - 16;  // VGA's 16-line glyphs
+  EXPECT_NE(frame.At(0, lastRow), 0xAAAAAAu);
+  PushKey(SDL_SCANCODE_PRINTSCREEN, true);
+  EXPECT_FALSE(machine->keyboard().HasKey());
+  machine->Present();
+  EXPECT_EQ(frame.At(0, lastRow), 0xAAAAAAu);  // the notice's leading blank, grey
+}
+
 TEST(WindowMachineTest, ClosingTheWindowIsAnInterruption) {
   std::unique_ptr<WindowMachine> machine = Open();
   ASSERT_TRUE(machine);
