@@ -21,19 +21,11 @@ std::string NoticeRow(std::string_view text) {
 
 void NoticeBoard::Post(std::string_view text, int64_t durationNs, int64_t nowNs) {
   if (text.empty()) return;
-  std::string row = NoticeRow(text);
-  // The same notice again (a key pressed twice) is not queued behind itself: the one on its
-  // way stands, the one standing stands its time from now.
-  if (!waiting_.empty() && waiting_.back().row == row) return;
-  if (waiting_.empty() && row == row_) {
-    endNs_ = std::max(endNs_, nowNs + durationNs);
-    return;
-  }
   if (!row_.empty() || !waiting_.empty()) {
-    waiting_.push_back({std::move(row), durationNs});
+    waiting_.push_back({NoticeRow(text), durationNs});
     return;
   }
-  row_ = std::move(row);
+  row_ = NoticeRow(text);
   endNs_ = nowNs + durationNs;
   ++changes_;
 }

@@ -15,8 +15,7 @@ std::string NoticeRow(std::string_view text);
 
 // The notices that stand on the last row over the display, one after another, each for its own
 // time: one posted while another stands waits for it rather than hiding it (a program that
-// cannot open its window and has no audio device has two things to say at once). The same
-// notice posted again is not queued behind itself.
+// cannot open its window and has no audio device has two things to say at once).
 class NoticeBoard {
  public:
   // How long a notice of the programs stands: long enough to read a line twice.

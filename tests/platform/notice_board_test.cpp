@@ -58,22 +58,5 @@ TEST(NoticeBoardTest, ANoticePostedWhileAnotherStandsWaitsForIt) {
   EXPECT_EQ(board.UntilChangeNs(10 * kS), -1);
 }
 
-// Print Screen pressed five times without a place to write: one notice, standing 5 s from the
-// last press, not 25 s of the same line.
-TEST(NoticeBoardTest, TheSameNoticeAgainIsNotQueuedBehindItself) {
-  constexpr int64_t kS = 1'000'000'000;
-  NoticeBoard board;
-  for (int press = 0; press < 5; ++press) board.Post("no place", 5 * kS, press * kS);
-  EXPECT_EQ(board.RowAt(8 * kS), NoticeRow("no place"));
-  EXPECT_EQ(board.UntilChangeNs(8 * kS), 1 * kS);
-  EXPECT_TRUE(board.RowAt(9 * kS).empty());
-  // Behind another notice it waits once.
-  board.Post("other", 5 * kS, 10 * kS);
-  board.Post("no place", 5 * kS, 11 * kS);
-  board.Post("no place", 5 * kS, 12 * kS);
-  EXPECT_EQ(board.RowAt(15 * kS), NoticeRow("no place"));
-  EXPECT_TRUE(board.RowAt(20 * kS).empty());
-}
-
 }  // namespace
 }  // namespace vocamire
