@@ -1,6 +1,8 @@
 #include "pickers/file_picker.h"
 
 #include <array>
+#include <cctype>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -94,7 +96,7 @@ class FileScreen {
       NewList();
       if (list_) list_->Draw();
     } else {
-      files_.SetCurrentDirectory(directory_);
+      EnterDirectory(directory_);
       ShowList();
     }
     bool inField = true;
@@ -140,6 +142,24 @@ class FileScreen {
     spec_ = savedSpec_;
     directory_ = savedDirectory_;
     name_.clear();
+    for (const auto& [drive, directory] : startDirectories_) files_.SetCurrentDirectory(directory);
+  }
+
+  // The listed folder becomes its drive's current directory, where typing the drive's letter
+  // returns to. A cancel puts every drive's back: a bare name saved after it must not land in
+  // a folder the user browsed and left with Esc.
+  void EnterDirectory(const std::string& directory) {
+    const char drive =
+        directory.size() >= 2 && directory[1] == ':'
+            ? static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])))
+            : files_.CurrentDrive();
+    if (!startDirectories_.contains(drive)) {
+      std::string start;
+      if (files_.CurrentDirectoryOf(drive, start) == dos_error::kNone) {
+        startDirectories_[drive] = start;
+      }
+    }
+    files_.SetCurrentDirectory(directory);
   }
 
   void ShowDirectory() {
@@ -181,7 +201,7 @@ class FileScreen {
     spec_ = spec;
     defaultExt_ = defaultExt;
     fieldText_ = spec_;
-    files_.SetCurrentDirectory(directory_);  // where its drive's letter returns to
+    EnterDirectory(directory_);
     ShowSpecification(ui_, fieldText_);
     ShowDirectory();
     ShowList();
@@ -221,6 +241,7 @@ class FileScreen {
   Status& status_;
   std::string savedSpec_;
   std::string savedDirectory_;
+  std::map<char, std::string> startDirectories_;  // each drive's current directory before the run
   std::string fieldText_;  // what the field shows: the pattern listed, or the text typed last
   bool insertMode_ = true;
   std::vector<PickEntry> entries_;

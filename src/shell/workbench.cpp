@@ -35,6 +35,16 @@ constexpr std::string_view kVersion = "1.10";
 constexpr std::string_view kLibraryName = "PARLORA.SLB";
 constexpr int kBarRow = 4;
 
+// The main menu's key hint on the last row speaks for the menu only: the screens a choice opens
+// leave that row showing, and their keys are others. Its cells are blanked in their colours.
+void HideMenuHint(TextScreen& screen) {
+  std::span<uint8_t> page = screen.TextMemory();
+  const size_t lastRow = 24 * 160;
+  for (size_t offset = lastRow; offset < lastRow + 160 && offset < page.size(); offset += 2) {
+    page[offset] = ' ';
+  }
+}
+
 }  // namespace
 
 std::string Workbench::ConfigPathBeside(std::string_view programPath) {
@@ -218,6 +228,7 @@ int Workbench::Run(std::string_view commandTail) {
     RunMenu(machine_, screen, input, shell.titleBuffer, kBarRow, 0, state.menu, state.item, keyOut,
             MenuAction::kKeepOnScreen, shell.menus, nullptr, shell.colours.menuColours);
     if (keyOut.empty()) break;  // the program was interrupted
+    HideMenuHint(screen);
     if (state.menu == 1 && state.item == 3) {
       if (EndOfProgram(shell)) break;
       continue;

@@ -284,12 +284,17 @@ TEST(FilePickerTest, ABlankOrAPlusSignIsRefused) {
   }
 }
 
-TEST(FilePickerTest, EscPutsBackTheSpecificationAndTheDirectory) {
+TEST(FilePickerTest, EscPutsBackTheSpecificationTheDirectoryAndEachDrivesCurrentDirectory) {
   for (const std::string start : {"C:\\SOUNDS\\", ""}) {
     SCOPED_TRACE(start);
     FileRig rig;
     rig.directory = start;
     rig.defaultExt = "*.VMR";
+    DosFileSystem& files = rig.f.machine.files();
+    std::string beforeC, beforeD;
+    ASSERT_EQ(files.CurrentDirectoryOf('C', beforeC), 0);
+    ASSERT_EQ(files.CurrentDirectoryOf('D', beforeD), 0);
+    rig.Enter("c:\\sounds\\deep");
     rig.Enter("d:\\music");
     rig.Enter("*.txt");
     rig.Keys({kEscKey});
@@ -298,7 +303,22 @@ TEST(FilePickerTest, EscPutsBackTheSpecificationAndTheDirectory) {
     EXPECT_EQ(rig.directory, start);
     EXPECT_EQ(rig.name, "");
     EXPECT_EQ(rig.status, 0);
+    // A bare name saved next must not land in a folder browsed and left.
+    std::string afterC, afterD;
+    EXPECT_EQ(files.CurrentDirectoryOf('C', afterC), 0);
+    EXPECT_EQ(files.CurrentDirectoryOf('D', afterD), 0);
+    EXPECT_EQ(afterC, beforeC);
+    EXPECT_EQ(afterD, beforeD);
   }
+}
+
+TEST(FilePickerTest, AChosenFilesFolderStaysItsDrivesCurrentDirectory) {
+  FileRig rig;
+  rig.Enter("deep");
+  rig.Enter("x");
+  rig.Pick();
+  EXPECT_EQ(rig.name, "X.VMR");
+  EXPECT_EQ(rig.f.machine.files().CurrentDirectory(), "C:\\SOUNDS\\DEEP\\");
 }
 
 TEST(FilePickerTest, TheRightButtonInTheFieldCancelsAndALeftClickAboveTheListIsRefused) {

@@ -179,6 +179,10 @@ TEST_F(FileFlowsTest, FileLoadOfAnUnchangedImageGoesStraightToThePickerAndLoadsT
   FileExit();
   EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
   EXPECT_EQ(Cells(Shot(picker), 3, 36, 9), "Load File") << Shot(picker);
+  // The main menu's key hint stands on its last row, and under the picker, whose keys are
+  // others, it is gone.
+  EXPECT_NE(Row(Shot(0), 25).find("open a menu"), std::string::npos) << Shot(0);
+  EXPECT_EQ(Row(Shot(picker), 25).find("open a menu"), std::string::npos) << Shot(picker);
   EXPECT_FALSE(Shown("The sound image has changed"));
   ExpectLastPlayed(kOther);
   EXPECT_EQ(ConfirmBeeps(), 2);  // both loads
