@@ -268,6 +268,9 @@ bool PickList::Click(int row, int column, PickListResult& result) {
 PickListResult PickList::Run() {
   Input& input = ui_.input;
   const InputVariables& in = input.variables();
+  // The focus comes to the list: the cursor goes to its current entry, where the keys act,
+  // and no longer stands in the field the focus left.
+  if (!entries_.empty()) DrawEntry(current_, true);
   for (;;) {
     input.WaitKey();
     PickListResult result;

@@ -131,6 +131,20 @@ TEST(PickListTest, DrawsThePageInColumnsWithTheCurrentEntryInTheWarningColour) {
   EXPECT_EQ(rig.f.machine.display().cursor(0).column, 6);
 }
 
+// The file screen's field keeps its cursor while the list is drawn; when the focus comes to the
+// list, so does the cursor.
+TEST(PickListTest, RunPutsTheCursorOnTheCurrentEntry) {
+  ListRig rig;
+  rig.Fill(3);
+  PickList list(rig.f.ui, rig.entries, PickListScreen::kFileSelection);
+  list.Draw();
+  rig.f.machine.display().SetCursor(0, 4, 21);  // where the field left it
+  rig.Keys({testing::kEscKey});
+  list.Run();
+  EXPECT_EQ(rig.f.machine.display().cursor(0).row, 8);
+  EXPECT_EQ(rig.f.machine.display().cursor(0).column, 6);
+}
+
 TEST(PickListTest, TheFirstCharacterFindsTheNextEntryRoundTheEndAndBeepsForNone) {
   std::vector<PickEntry> entries = {{"\x11 C: \x10", PickEntryKind::kDrive},
                                     {"\x11SUB\x10", PickEntryKind::kDirectory},
