@@ -1,5 +1,7 @@
 #include "shell/digitizer_sources.h"
 
+#include <algorithm>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -50,21 +52,77 @@ std::string DosPathOfHostPath(const std::string& hostPath) {
   return dosPath;
 }
 
+// How much of a wav: file a source reads: a recording holds 31.6 s and the adjustment shows a
+// level, so the file's first minutes serve, and a file of hours (or a sparse one of gigabytes)
+// never has to fit into memory whole.
+constexpr double kWavSourceSeconds = 120.0;
+constexpr size_t kWavHeaderBytes = size_t{1} << 20;  // room for the chunks before the audio
+constexpr size_t kWavSourceMaxBytes = size_t{1} << 30;
+
+// Appends up to count bytes read from handle to bytes; a DOS error or 0.
+int ReadMore(DosFileSystem& files, DosHandle handle, size_t count, std::vector<uint8_t>& bytes) {
+  while (count > 0) {
+    const size_t start = bytes.size();
+    const size_t chunk = std::min<size_t>(count, size_t{1} << 20);
+    bytes.resize(start + chunk);
+    size_t got = 0;
+    if (const int error = files.Read(handle, std::span(bytes).subspan(start), got);
+        error != dos_error::kNone) {
+      bytes.resize(start);
+      return error;
+    }
+    bytes.resize(start + got);
+    if (got < chunk) break;  // the end of the file
+    count -= got;
+  }
+  return dos_error::kNone;
+}
+
+// The file's chunks and as much of its audio as the source plays, read through the file layer.
+int ReadWavForSource(DosFileSystem& files, const std::string& dosPath,
+                     std::vector<uint8_t>& bytes) {
+  DosHandle handle = 0;
+  if (const int error = files.Open(dosPath, DosOpenMode::kRead, handle);
+      error != dos_error::kNone) {
+    return error;
+  }
+  int error = ReadMore(files, handle, kWavHeaderBytes, bytes);
+  WavAudio format;
+  std::string reason;
+  if (error == dos_error::kNone && bytes.size() == kWavHeaderBytes) {
+    // Chunks that fill the first megabyte: read on, up to the limit, to find the audio.
+    double wanted = static_cast<double>(kWavSourceMaxBytes - kWavHeaderBytes);
+    if (ParseWav(bytes, format, reason)) {
+      const double frameBytes =
+          static_cast<double>(format.channels) * ((format.bitsPerSample + 7) / 8);
+      wanted = std::min(wanted, kWavSourceSeconds * format.rateHz * frameBytes);
+    }
+    error = ReadMore(files, handle, static_cast<size_t>(wanted), bytes);
+  }
+  files.Close(handle);
+  return error;
+}
+
 WavLoader LoadWavThrough(DosFileSystem& files, std::string hostPath, std::string dosPath) {
   return [&files, hostPath = std::move(hostPath), dosPath = std::move(dosPath)](
              WavAudio& audio, std::string& problem) {
-    std::vector<uint8_t> bytes;
-    Status status = kStatusOk;
-    ReadWholeFile(files, dosPath, bytes, status);
-    if (status != kStatusOk) {
-      problem = hostPath + ": " + DescribeStatus(status);
-      // The file layer's statuses are 256 + the DOS error.
-      return status > 256 ? status - 256 : dos_error::kFailedAfterDeviceError;
-    }
-    std::string reason;
-    if (!ParseWav(bytes, audio, reason)) {
-      problem = hostPath + ": " + reason;
-      return kInvalidData;
+    try {
+      std::vector<uint8_t> bytes;
+      if (const int error = ReadWavForSource(files, dosPath, bytes); error != dos_error::kNone) {
+        problem = hostPath + ": " + DescribeStatus(StatusFromDosError(error));
+        return error;
+      }
+      std::string reason;
+      if (!ParseWav(bytes, audio, reason)) {
+        problem = hostPath + ": " + reason;
+        return kInvalidData;
+      }
+    } catch (const std::bad_alloc&) {
+      // The source is loaded on the recording's own thread: an exception there would end the
+      // program, and with it a take not yet kept.
+      audio = {};
+      problem = hostPath + ": not enough memory to read it";
+      return dos_error::kInsufficientMemory;
     }
     if (audio.samples.empty() || audio.rateHz <= 0) {
       problem = hostPath + ": no audio in the file";

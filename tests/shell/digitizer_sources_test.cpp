@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,37 @@ TEST(DigitizerSourcesTest, EachPortIsBoundToTheSourceItsVariableNames) {
     EXPECT_EQ(length, 207);  // 100 ms: 207 whole bytes
     port.PowerOff();
   }
+}
+
+// A wav: source reads the file's first minutes, not the whole file: a WAV of gigabytes (here a
+// sparse one whose data runs "to the end") must not have to fit into memory, where it would end
+// the program and a take not yet kept with it.
+TEST(DigitizerSourcesTest, AWavSourceOfGigabytesReadsOnlyItsFirstMinutes) {
+  testing::TempDir dir;
+  std::string wav = ToneWav();
+  const size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  wav.replace(data + 4, 4, "\xFF\xFF\xFF\xFF");
+  const std::filesystem::path path = dir.Write("long.wav", wav);
+  std::filesystem::resize_file(path, uint64_t{6} << 30);
+  HeadlessMachine machine;
+  BindDigitizerSources(
+      machine,
+      [&](const std::string& name) -> std::optional<std::string> {
+        if (name == "VOCAMIRE_COM1") return "wav:" + path.string();
+        return std::nullopt;
+      },
+      DigitizerSourceOptions{});
+  DigitizerPort& port = *machine.digitizer().Port(1);
+  ASSERT_EQ(port.PowerOn(), 0) << port.problem();
+  machine.PressKeyAt(1'000'000'000, 0x1E, 'a');
+  std::vector<uint8_t> area(65536);
+  uint16_t length = 0;
+  Status status = 99;
+  RecordSound(machine, length, 1, area, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(length, 2071);  // 1 s
+  port.PowerOff();
 }
 
 TEST(DigitizerSourcesTest, AUsbSerialAdapterIsWarnedAboutWithWhatToUseInstead) {
