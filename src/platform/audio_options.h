@@ -18,7 +18,10 @@ struct AudioOptions {
   std::string wavPath;
   int volumePercent = kDefaultVolumePercent;
 
-  float volume() const { return static_cast<float>(volumePercent) / 100.0f; }
+  // The speaker model's gain: 100 is the loudest output that never clips.
+  float volume() const {
+    return static_cast<float>(volumePercent) / 100.0f * kLoudestUnclippedVolume;
+  }
 };
 
 // Reads VOCAMIRE_AUDIO into options, if set. False (with a reason) when its value is not valid.

@@ -14,7 +14,7 @@ const char* const kHostArgumentsHelp =
     "  --audio=device     play on the default audio device (the default)\n"
     "  --audio=wav:FILE   write what the speaker plays to a WAV file instead\n"
     "  --audio=none       play silently, keeping the timing\n"
-    "  --volume=PERCENT   loudness of the speaker, 0 to 100 (default 30)\n"
+    "  --volume=PERCENT   loudness, 0 to 100 (default 64; 100 never clips)\n"
     "The environment variable VOCAMIRE_AUDIO takes the same values as --audio.\n";
 
 HostArgument TakeHostArgument(std::string_view argument, AudioOptions& options,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_options.h"
 #include "platform/devices/band_limited_step.h"
 
 namespace vocamire {
@@ -306,6 +307,52 @@ TEST(SpeakerModelTest, VolumeScalesTheOutput) {
   std::vector<float> b = Render(quiet, changes, 3000 * kCountsPerTick);
   ASSERT_EQ(a.size(), b.size());
   for (size_t k = 0; k < a.size(); ++k) ASSERT_NEAR(b[k], a[k] * 0.25f, 1e-6f);
+}
+
+// --volume=100 is the loudest that never clips: the lines that swing the model furthest (a step
+// after a long rest, slow squares whose edges ring, speech-like trains, a tone) stay within
+// full scale at the sinks' rate (48 kHz; 44.1 kHz beside it), and the loudest comes near it, so
+// 100 is not needlessly quiet. (At 22.05 kHz the edges ring more, up to 2.6 times the swing.)
+TEST(SpeakerModelTest, TheLoudestVolumeNeverClipsAndComesNearFullScale) {
+  AudioOptions loudest;
+  loudest.volumePercent = 100;
+  const uint64_t second = kTimerHz;
+  struct Line {
+    std::string name;
+    std::vector<LineChange> changes;
+    uint64_t until;
+  };
+  std::vector<Line> lines;
+  lines.push_back({"a step after a rest", {{second, true}}, 2 * second});
+  for (const uint64_t halfPeriodTicks : {1, 2, 5, 50, 400, 8000}) {
+    Line square{"a square of half period " + std::to_string(halfPeriodTicks) + " ticks", {}, 0};
+    bool high = true;
+    for (uint64_t at = second / 2; at < 3 * second; at += halfPeriodTicks * kCountsPerTick) {
+      square.changes.push_back({at, high});
+      high = !high;
+    }
+    square.until = 3 * second;
+    lines.push_back(square);
+  }
+  lines.push_back({"random ticks", RandomTickTrain(40000, 21), 40000 * kCountsPerTick});
+  Line tone{"a 997 Hz tone", {}, second};
+  for (int edge = 0; edge < 2 * 997; ++edge) {
+    tone.changes.push_back({static_cast<uint64_t>(edge) * second / (2 * 997), edge % 2 == 0});
+  }
+  lines.push_back(tone);
+  for (const int rateHz : {kOutputRateHz, 44100}) {
+    float loudestPeak = 0.0f;
+    for (const Line& line : lines) {
+      SCOPED_TRACE(line.name + " at " + std::to_string(rateHz) + " Hz");
+      SpeakerModel model(rateHz, loudest.volume());
+      const std::vector<float> out = Render(model, line.changes, line.until);
+      float peak = 0.0f;
+      for (float v : out) peak = std::max(peak, std::abs(v));
+      EXPECT_LE(peak, 1.0f);
+      loudestPeak = std::max(loudestPeak, peak);
+    }
+    EXPECT_GE(loudestPeak, 0.95f) << rateHz << " Hz";
+  }
 }
 
 }  // namespace
