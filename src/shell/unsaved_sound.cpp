@@ -11,56 +11,17 @@
 #include "platform/machine.h"
 #include "platform/path_split.h"
 #include "shell/shell.h"
+#include "sound/rescue_file.h"
 #include "sound/sound_image.h"
 
 namespace vocamire {
 
 namespace {
 
-// How keeping the image in one folder went.
-struct Attempt {
-  std::string path;            // the file written, when it was
-  Status failure = kStatusOk;  // the write's status, when it failed
-  bool diskFull = false;
-  bool allTaken = false;
-};
-
-Attempt KeepIn(Shell& shell, const std::string& folder) {
-  const ShellState& state = shell.state;
-  Attempt attempt;
-  for (int number = 0; number < 100; ++number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "RESCUE%02d.VMR", number);
-    const std::string path = folder + name;
-    // The name is claimed first, in one step: another workbench ended at the same moment (a
-    // shutdown ends them all) takes the next free one instead of writing over this sound.
-    DosFileSystem& files = shell.machine.files();
-    DosHandle claim = kNoFile;
-    const int error = files.CreateNew(path, claim);
-    if (error == dos_error::kFileExists) continue;
-    if (error != dos_error::kNone) {
-      attempt.failure = StatusFromDosError(error);
-      return attempt;
-    }
-    files.Close(claim);
-    // Then written the safe way over the empty claim, which a sound not kept whole gives back.
-    uint16_t written = state.soundLength;
-    Status status = kStatusOk;
-    SaveSoundFile(files, path, written, shell.image.area, status);
-    if (status == kStatusOk && written == state.soundLength) {
-      attempt.path = path;
-      return attempt;
-    }
-    files.Delete(path);
-    if (status != kStatusOk) {
-      attempt.failure = status;
-    } else {
-      attempt.diskFull = true;
-    }
-    return attempt;
-  }
-  attempt.allTaken = true;
-  return attempt;
+RescueAttempt KeepIn(Shell& shell, const std::string& folder) {
+  return KeepAsRescueFile(
+      shell.machine.files(), folder,
+      std::span<const uint8_t>(shell.image.area).first(shell.state.soundLength));
 }
 
 // The sound folder first, where the user looks for sounds; when it cannot take the file (gone
@@ -85,7 +46,7 @@ std::vector<std::string> RescueFolders(const Shell& shell) {
 std::string KeepUnsavedSound(Shell& shell) {
   const ShellState& state = shell.state;
   if (!state.soundChanged || state.soundLength == 0) return {};
-  std::vector<Attempt> attempts;
+  std::vector<RescueAttempt> attempts;
   for (const std::string& folder : RescueFolders(shell)) {
     attempts.push_back(KeepIn(shell, folder));
     if (!attempts.back().path.empty()) {
@@ -95,7 +56,7 @@ std::string KeepUnsavedSound(Shell& shell) {
     }
   }
   // Why not, as the sound folder told it.
-  const Attempt& first = attempts.front();
+  const RescueAttempt& first = attempts.front();
   if (first.diskFull) {
     return "The changed sound image was not saved, and the disk is too full to keep it.\n";
   }

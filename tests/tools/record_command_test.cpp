@@ -150,5 +150,29 @@ TEST_F(RecordCommandTest, AnOutputThatCannotBeWrittenFailsBeforeTheRecording) {
       << "take.wav, the folder and the library: no new file is left behind";
 }
 
+// A take whose file cannot be written after all (here its folder is moved away during the
+// recording; a disk that fills does the same) is kept as a rescue file in the current folder.
+TEST_F(RecordCommandTest, ATakeWhoseFileCannotBeWrittenIsKeptAsARescueFile) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.path() / "gone");
+  fs::create_directory(dir.path() / "here");
+  const std::string target = (dir.path() / "gone" / "TAKE.VMR").string();
+  machine.keys().AddAction(50'000'000,
+                           [&] { fs::rename(dir.path() / "gone", dir.path() / "went"); });
+  machine.PressKeyAt(100'000'000, 0x1E, 'a');
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path() / "here");
+  auto result = Record({target}, "wav:" + wav);
+  fs::current_path(before);
+  EXPECT_EQ(result.exitCode, 1);
+  const fs::path kept = dir.path() / "here" / "RESCUE00.VMR";
+  EXPECT_EQ(result.err, "vocamire record: cannot write " + target +
+                            ": folder not found (status 259)\n"
+                            "vocamire record: warning: the take is kept in " +
+                            kept.string() + "\n");
+  EXPECT_EQ(ReadFile(kept.string()).size(), 207u);
+  EXPECT_FALSE(fs::exists(dir.path() / "went" / "TAKE.VMR"));
+}
+
 }  // namespace
 }  // namespace vocamire

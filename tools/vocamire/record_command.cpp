@@ -14,6 +14,7 @@
 #include "platform/terminal_text.h"
 #include "shell/digitizer_sources.h"
 #include "sound/recording.h"
+#include "sound/rescue_file.h"
 #include "sound/sample_clock.h"
 #include "sound/sound_image.h"
 #include "vocamire/command.h"
@@ -43,7 +44,9 @@ std::string Help() {
          "missed. Ctrl+C stops it too (the only stop when no keys can be read): what was\n"
          "recorded is still written, and the command exits as interrupted. OUT.VMR is\n"
          "tried before the recording starts: a name that cannot be written (or a sound\n"
-         "library) fails at once.\n"
+         "library) fails at once. Should it still fail at the end (a disk that filled),\n"
+         "the take is kept as RESCUE00.VMR (or the next free number) in the current\n"
+         "folder, or else in the temporary folder, and the command says where.\n"
          "\n"
          "What stands behind port N is set by the variable VOCAMIRE_COM<N>:\n"
          "  (unset)      the serial port /dev/ttyS<N-1>, its CTS line sampled 16572 times\n"
@@ -117,6 +120,22 @@ std::string PortProblem(int port, const DigitizerSourceSpec& spec, const Digitiz
   std::string reason = source.problem();
   if (reason.empty()) reason = DescribeStatus(status);
   return "port " + std::to_string(port) + " (" + DescribeDigitizerSource(spec) + "): " + reason;
+}
+
+// A take whose file could not be written (a disk that filled, a folder gone meanwhile) is
+// not thrown away: it is kept as a rescue file in the current folder, or else in the temporary
+// folder, and the command says where.
+void KeepTake(ToolContext& context, HostDosFileSystem& files, std::span<const uint8_t> take) {
+  const std::string temporary = files.ToDosPath(context.environment("TMPDIR").value_or("/tmp"));
+  for (const std::string& folder : {files.CurrentDirectory(), temporary}) {
+    if (folder.empty()) continue;
+    const std::string within = folder.ends_with('\\') ? folder : folder + "\\";
+    if (const RescueAttempt kept = KeepAsRescueFile(files, within, take); !kept.path.empty()) {
+      Warning(context, kName, "the take is kept in " + files.HostName(kept.path));
+      return;
+    }
+  }
+  Warning(context, kName, "the take could not be kept anywhere else either");
 }
 
 int Run(std::span<const std::string_view> args, ToolContext& context) {
@@ -197,8 +216,9 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
                 static_cast<unsigned long long>(source.missedTicks()));
   context.out << report;
 
-  if (!WriteSoundArgument(context, kName, files, out,
-                          std::span<const uint8_t>(image.area).first(image.length))) {
+  const std::span<const uint8_t> take = std::span<const uint8_t>(image.area).first(image.length);
+  if (!WriteSoundArgument(context, kName, files, out, take)) {
+    KeepTake(context, files, take);
     return 1;
   }
   return stoppedEarly ? 1 : 0;
