@@ -26,13 +26,13 @@ void Put(std::string& out, uint32_t value, int bytes) {
 }
 
 // A 16-bit mono WAV: silence, a tone burst of toneSeconds, silence.
-std::string ToneWav(int rateHz, double silenceSeconds, double toneSeconds) {
+std::string ToneWav(int rateHz, double silenceSeconds, double toneSeconds, double peak = 8000) {
   std::vector<int16_t> samples;
   auto silence = static_cast<size_t>(silenceSeconds * rateHz);
   samples.assign(silence, 0);
   for (size_t i = 0; i < static_cast<size_t>(toneSeconds * rateHz); ++i) {
     double t = static_cast<double>(i) / rateHz;
-    samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * t)));
+    samples.push_back(static_cast<int16_t>(peak * std::sin(2 * std::numbers::pi * 440 * t)));
   }
   samples.insert(samples.end(), silence, 0);
   std::string wav = "RIFF";
@@ -84,6 +84,20 @@ TEST(ImportCommandTest, CutsWhatASoundFileCannotHoldWithAWarning) {
   EXPECT_NE(result.err.find("warning"), std::string::npos) << result.err;
   // What a library entry always takes, so that lib add takes every import.
   EXPECT_EQ(ReadFile(out).size(), 65529u);
+}
+
+// A recording of a quiet room is raised to speech level like any input: the import says why
+// its sound is all hiss. Speech-loud input says nothing (the first test).
+TEST(ImportCommandTest, SaysSoWhenTheInputIsNearlySilent) {
+  testing::TempDir dir;
+  auto in = dir.Write("room.wav", ToneWav(16000, 0.0, 0.5, 20.0));  // 64 dB below full scale
+  auto result = RunCommand(Vocamire() + " import " + ShellQuote(in.string()) + " " +
+                           ShellQuote((dir.path() / "ROOM.VMR").string()));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("room.wav is nearly silent (its loudest sample lies 64 dB below full "
+                            "scale): it is raised to speech level"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST(ImportCommandTest, RefusesWhatItCannotUse) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -47,20 +49,22 @@ constexpr uint32_t kMaxWavBytes = uint32_t{1} << 30;
 // An imported sound is never longer than a library entry always takes, so that every import
 // can go into a library as it is.
 constexpr uint64_t kMaxSamples = uint64_t{kMaxEntrySoundBytes} * 8;
+// An input whose loudest sample lies 60 dB or more below full scale holds no speech.
+constexpr float kNearlySilentPeak = 0.001f;
 // The extra input kept so that trimming can still fill a whole sound.
 constexpr double kTrimSlackSeconds = 5.0;
 
 std::string Help() {
   return std::string(kUsage) +
          "\n"
-         "Turns a WAV file (PCM of 8, 16, 24 or 32 bits or 32-bit float, mono or stereo,\n"
-         "any rate) into a one-bit sound file at the sample clock. Stereo is mixed to\n"
-         "mono. The sound holds at most " +
+         "Turns a WAV file (PCM of 8, 16, 24 or 32 bits or 32-bit float, any number of\n"
+         "channels, 1000 Hz to 1 MHz) into a one-bit sound file at the sample clock.\n"
+         "Channels are mixed to mono. The sound holds at most " +
          std::to_string(kMaxEntrySoundBytes) +
-         " bytes (31.6 s), what a library entry always\n"
-         "takes, so vocamire lib add takes every import; a longer input is cut, with a\n"
-         "warning. A WAV file that ends before its data chunk does is imported as far as\n"
-         "it goes, with a warning.\n"
+         " bytes (31.6 s),\n"
+         "what a library entry always takes, so vocamire lib add takes every import; a\n"
+         "longer input is cut, with a warning. A WAV file that ends before its data\n"
+         "chunk does is imported as far as it goes, with a warning.\n"
          "\n"
          "Options:\n"
          "  --method=trellis      a search for the bit sequence closest to the speech as\n"
@@ -131,7 +135,7 @@ bool ReadWavBytes(HostDosFileSystem& files, const FileArgument& in, std::vector<
   DosFindData found;
   if (files.FindFirst(in.dosPath, 0, search, found) == dos_error::kNone &&
       found.sizeBytes > kMaxWavBytes) {
-    error = in.hostName + ": too large for a sound file (over 1 GiB)";
+    error = in.hostName + ": too large to import (over 1 GiB)";
     return false;
   }
   Status status = kStatusOk;
@@ -148,16 +152,19 @@ class ProgressBar {
   ProgressBar(std::ostream& out, bool shown) : out_(out), shown_(shown) {}
   void Show(double fraction) {
     if (!shown_) return;
-    int filled = static_cast<int>(fraction * kWidth + 0.5);
-    if (filled == last_) return;
+    const int filled = static_cast<int>(fraction * kWidth + 0.5);
+    const int percent = static_cast<int>(fraction * 100);
+    if (filled == last_ && percent == lastPercent_) return;
     last_ = filled;
+    lastPercent_ = percent;
     std::string bar(static_cast<size_t>(filled), '#');
     bar.resize(kWidth, '.');
-    char percent[8];
-    std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
-    out_ << "\rEncoding [" << bar << "] " << percent << std::flush;
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%3d%%", percent);
+    out_ << "\rEncoding [" << bar << "] " << shown << std::flush;
   }
-  void End() {
+  void End(bool finished) {
+    if (finished && last_ >= 0) Show(1.0);  // the encoder's last report comes a step early
     if (shown_ && last_ >= 0) out_ << "\n";
   }
 
@@ -166,6 +173,7 @@ class ProgressBar {
   std::ostream& out_;
   bool shown_;
   int last_ = -1;
+  int lastPercent_ = -1;
 };
 
 int Run(std::span<const std::string_view> args, ToolContext& context) {
@@ -202,6 +210,18 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
                 " bytes before the end its data chunk claims; what is there is imported");
   }
 
+  // The front end raises every input to speech level: a recording of a quiet room comes out
+  // as loud as speech, its noise with it. Worth a word when nothing in it is louder than that.
+  float peak = 0.0f;
+  for (const float sample : audio.samples) peak = std::max(peak, std::abs(sample));
+  if (peak > 0.0f && peak < kNearlySilentPeak) {
+    char level[48];
+    std::snprintf(level, sizeof level, " %.0f dB below full scale", -20.0 * std::log10(peak));
+    Warning(context, kName,
+            inName + " is nearly silent (its loudest sample lies" + level +
+                "): it is raised to speech level, and any noise in it with it");
+  }
+
   const double seconds = static_cast<double>(audio.samples.size()) / audio.rateHz;
   const double maxSeconds = sample_clock::SecondsForSamples(kMaxSamples);
   // Encoding more than a sound can hold is wasted work; trimming may still drop some of the
@@ -222,7 +242,7 @@ int Run(std::span<const std::string_view> args, ToolContext& context) {
   std::vector<uint8_t> bits = parsed.Has("--live")
                                   ? EncodeOneBitLive(audio.samples, audio.rateHz, options, progress)
                                   : EncodeOneBit(audio.samples, audio.rateHz, options, progress);
-  bar.End();
+  bar.End(InterruptFlag::signal() == 0);
   if (InterruptFlag::signal() != 0) return Failure(context, kName, "interrupted; nothing written");
   std::vector<uint8_t> packed = PackBits(bits);
   std::span<const uint8_t> image = packed;

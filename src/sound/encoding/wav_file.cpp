@@ -57,7 +57,8 @@ bool ParseFormat(const uint8_t* p, uint32_t size, Format& format, std::string& e
     return false;
   }
   if (format.rateHz < 1000 || format.rateHz > 1000000) {
-    error = "unsupported sample rate " + std::to_string(format.rateHz) + " Hz";
+    error = "unsupported sample rate " + std::to_string(format.rateHz) +
+            " Hz (1000 Hz to 1 MHz are read)";
     return false;
   }
   uint16_t bits = format.bitsPerSample;
