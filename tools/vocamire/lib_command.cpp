@@ -303,7 +303,7 @@ int EditExit(LibRun& run, std::string_view name, Status status, const SoundEntry
     case library_status::kLibraryFull:
       return Failure(run.context, kName,
                      library + " already holds " + std::to_string(library_format::kMaxEntries) +
-                         " entries, the most a library may");
+                         " entries, the most a library can hold");
     default:
       return Failure(run.context, kName,
                      std::string(EditFailureVerb(edit.libraryRead, status, false)) + library +

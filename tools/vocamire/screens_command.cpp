@@ -310,7 +310,7 @@ int RunBuild(ToolContext& context, HostDosFileSystem& files, const ParsedArgumen
       return Failure(context, kName,
                      library.hostName + " would hold more than " +
                          std::to_string(library_format::kMaxEntries) +
-                         " entries, the most a library may");
+                         " entries, the most a library can hold");
     default:
       // The reader makes names of 1 to 40 bytes and whole images, so only the files fail here.
       return Failure(context, kName,
