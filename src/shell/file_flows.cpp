@@ -43,6 +43,22 @@ bool RefusedAsPattern(UiContext& ui, const std::string& text, std::string& retry
   return true;
 }
 
+// A name typed for a file that names a folder: said, and the name offered again as typed. Asked
+// whether to overwrite it, the user could only answer into an error.
+bool RefusedAsFolder(Shell& shell, const std::string& path, const std::string& text,
+                     std::string& retry) {
+  DosFindState search;
+  DosFindData found;
+  if (shell.machine.files().FindFirst(path, dos_attr::kDirectory, search, found) !=
+          dos_error::kNone ||
+      (found.attributes & dos_attr::kDirectory) == 0) {
+    return false;
+  }
+  MessageBox(shell.ui, "That is a folder. Please choose another name.");
+  retry = text;
+  return true;
+}
+
 // libraryName and entryName as a flow found them, put back when the user gives up.
 struct KeptNames {
   explicit KeptNames(ShellState& stateIn)
@@ -143,6 +159,7 @@ bool AskLibraryName(Shell& shell) {
     SplitPath(WithLibraryExtension(text, shell.config.libraryExt), shell.config.libraryDir,
               shell.state.libraryName);
     Status exists = kStatusOk;
+    if (RefusedAsFolder(shell, LibraryPath(shell), text, refused)) continue;
     FileExists(shell.machine.files(), LibraryPath(shell), exists);
     if (exists == kStatusOk) return true;
     if (AskYesNo(ui, "Library does not exist!  Create it?") == key_codes::kY) return true;
@@ -277,6 +294,7 @@ bool FileSave(Shell& shell) {
     if (RefusedAsPattern(ui, text, refused)) continue;
     SplitPath(text, config.soundDir, state.soundFileName);
     if (state.soundFileName.empty()) continue;
+    if (RefusedAsFolder(shell, config.soundDir + state.soundFileName, text, refused)) continue;
     if (exists == kStatusOk) {
       // The Library answer on "ChooseMode" leads here too: a library typed as the file name
       // would be replaced whole by one headerless sound.

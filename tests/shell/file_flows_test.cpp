@@ -462,6 +462,38 @@ TEST_F(FileFlowsTest, ASaveRefusesANameWithAWildcardFirst) {
 
 // The picker hands the extension it listed last back in its default extension: neither the
 // sound specification nor the library extension changes through a picker that was left.
+// A name that is a folder: said, and the name offered again, not asked about as a file that
+// exists (whose overwrite could only end in an error).
+TEST_F(FileFlowsTest, FileSaveAndLibrarySaveRefuseAFolderAsTheName) {
+  for (const bool library : {false, true}) {
+    SCOPED_TRACE(library ? "Library Save" : "File Save");
+    Restart();
+    dir.Write("WORK/HELLO.VMR", AsString(kHello));
+    std::filesystem::create_directories(dir.path() / "WORK" / "SUB.SLB");
+    AfterTheTitle();
+    if (library) {
+      LibrarySave();
+    } else {
+      FileSave();
+    }
+    Type("C:\\WORK\\SUB.SLB");
+    Key(kEnter, 13);
+    const size_t told = Next() - 1;
+    Key(kEnter, 13);
+    const size_t again = Next() - 1;
+    Key(kEsc, 27);
+    FileExit();
+    EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+    EXPECT_NE(Shot(told).find("That is a folder. Please choose another name."), std::string::npos)
+        << Shot(told);
+    EXPECT_EQ(Cells(Shot(again), 13, 19, 15), "C:\\WORK\\SUB.SLB") << Shot(again);
+    EXPECT_FALSE(Shown("That file already exists!"));
+    EXPECT_FALSE(Shown("Library does not exist!"));
+    EXPECT_FALSE(Shown(" saving file!"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "WORK" / "SUB.SLB"));
+  }
+}
+
 TEST_F(FileFlowsTest, APickerLeftWithEscKeepsTheSpecificationAndTheExtension) {
   struct Case {
     const char* name;
