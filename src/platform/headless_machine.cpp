@@ -79,6 +79,11 @@ void HeadlessMachine::PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCod
   keys_.Add(atNs, KeyEvent{scanCode, charCode, false});
 }
 
+void HeadlessMachine::PasteAt(int64_t atNs, std::string_view text) {
+  const std::string bracketed = "\x1b[200~" + std::string(text) + "\x1b[201~";
+  for (const InputEvent& event : pastes_.Feed(bracketed, atNs)) keys_.Add(atNs, event);
+}
+
 void HeadlessMachine::PressMouseAt(int64_t atNs, int row, int column, uint8_t button) {
   scriptedButtons_ |= button;
   keys_.Add(atNs, MouseEvent{MouseEvent::Action::kPress, button, scriptedButtons_, column, row});
