@@ -44,7 +44,7 @@ HeadlessMachine::HeadlessMachine() : HeadlessMachine(Options{}) {}
 HeadlessMachine::HeadlessMachine(Options options)
     : clock_(options.startTime),
       keys_(clock_),
-      keyboard_(keys_),
+      keyboard_(keys_, options.keyboardCapacity),
       files_(std::move(options.files)),
       display_(options.adapter, options.graphics),
       mouse_(keyboard_, options.mousePresent),

@@ -70,6 +70,9 @@ class HeadlessMachine final : public Machine {
     // The graphics modes, as the window has them; off by default, as in a terminal.
     GraphicsSupport graphics;
     bool mousePresent = true;
+    // Keys the keyboard buffer holds: the BIOS's 15, or as many as a terminal's (256), where
+    // a test pastes more than 15 characters.
+    size_t keyboardCapacity = Keyboard::kBufferCapacity;
     // The glyphs the display draws with (the graphics modes' characters, screenshots); they
     // must outlive the machine. nullptr: cells show their background.
     const FontSet* fonts = nullptr;
