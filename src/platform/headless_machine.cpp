@@ -44,7 +44,7 @@ HeadlessMachine::HeadlessMachine() : HeadlessMachine(Options{}) {}
 HeadlessMachine::HeadlessMachine(Options options)
     : clock_(options.startTime),
       keys_(clock_),
-      keyboard_(keys_),
+      keyboard_(keys_, options.keyboardCapacity),
       files_(std::move(options.files)),
       display_(options.adapter, options.graphics),
       mouse_(keyboard_, options.mousePresent),
@@ -77,6 +77,11 @@ HeadlessMachine::HeadlessMachine(Options options)
 
 void HeadlessMachine::PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCode) {
   keys_.Add(atNs, KeyEvent{scanCode, charCode, false});
+}
+
+void HeadlessMachine::PasteAt(int64_t atNs, std::string_view text) {
+  const std::string bracketed = "\x1b[200~" + std::string(text) + "\x1b[201~";
+  for (const InputEvent& event : pastes_.Feed(bracketed, atNs)) keys_.Add(atNs, event);
 }
 
 void HeadlessMachine::PressMouseAt(int64_t atNs, int row, int column, uint8_t button) {

@@ -14,6 +14,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
+#include "platform/devices/terminal_input_decoder.h"
 #include "platform/digitizer.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
@@ -69,6 +70,9 @@ class HeadlessMachine final : public Machine {
     // The graphics modes, as the window has them; off by default, as in a terminal.
     GraphicsSupport graphics;
     bool mousePresent = true;
+    // Keys the keyboard buffer holds: the BIOS's 15, or as many as a terminal's (256), where
+    // a test pastes more than 15 characters.
+    size_t keyboardCapacity = Keyboard::kBufferCapacity;
     // The glyphs the display draws with (the graphics modes' characters, screenshots); they
     // must outlive the machine. nullptr: cells show their background.
     const FontSet* fonts = nullptr;
@@ -91,6 +95,10 @@ class HeadlessMachine final : public Machine {
   ScriptedKeySource& keys() { return keys_; }
   // Presses a key at an instant (nanoseconds of the virtual clock).
   void PressKeyAt(int64_t atNs, uint8_t scanCode, uint8_t charCode = 0);
+  // Pastes text (UTF-8) at an instant, as a terminal with bracketed paste hands it over, all
+  // at once and read by the terminal's decoder: its characters as pasted keys of one paste,
+  // each paste numbered anew, its control characters dropped.
+  void PasteAt(int64_t atNs, std::string_view text);
 
   // Mouse actions at an instant, in 1-based text cells, as a terminal reports them. The script
   // keeps which buttons are held from one action to the next, so give them in the order they
@@ -145,6 +153,7 @@ class HeadlessMachine final : public Machine {
   Display display_;
   Mouse mouse_;
   uint8_t scriptedButtons_ = 0;  // held, as the scripted actions so far leave them
+  TerminalInputDecoder pastes_;  // numbers the scripted pastes as a terminal's are
   std::unique_ptr<AudioSink> sink_;
   MemoryAudioSink* memorySink_ = nullptr;
   std::unique_ptr<Speaker> speaker_;

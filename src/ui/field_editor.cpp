@@ -35,6 +35,7 @@ class FieldEdit {
   }
 
   void Run(int& position, FieldKeys& keys) {
+    const TextEntry taking(ui_.machine);
     insert_ = InsertLockOn(ui_);
     if (position == 0) {
       const size_t first = text_.find_first_not_of(std::string{' ', place_.fill});
@@ -80,6 +81,7 @@ class FieldEdit {
         std::string keyText;
         input.ReadInput(keyText);
         keys_ = {in.shiftState, in.scanCode, in.charCode};
+        paste_ = in.paste;
         return true;
       }
       if (in.leftButton != 0) {
@@ -117,8 +119,17 @@ class FieldEdit {
         if (position_ > 1) DeleteAt(--position_);
         return true;
       }
-      if (character < 32) return true;
-      if (position_ > width()) return false;
+      // A pasted character the field cannot take ends the paste there, and never the edit:
+      // the rest of the text is not for what reads keys after the field.
+      if (character < 32) {
+        ui_.input.RefusePaste(paste_);
+        return true;
+      }
+      if (position_ > width()) {
+        if (paste_ == 0) return false;
+        ui_.input.RefusePaste(paste_);
+        return true;
+      }
       if (insert_) {
         text_.insert(static_cast<size_t>(position_ - 1), 1, static_cast<char>(character));
         text_.pop_back();
@@ -126,7 +137,10 @@ class FieldEdit {
         At(position_) = static_cast<char>(character);
       }
       ++position_;
-      return position_ <= width();  // filling the last position ends the edit at once
+      if (position_ <= width()) return true;
+      // Filling the last position ends the edit at once; what is left of a paste goes.
+      ui_.input.DropPaste(paste_);
+      return false;
     }
     switch (scan) {
       case key_codes::kInsert:
@@ -174,6 +188,7 @@ class FieldEdit {
   bool insert_ = false;
   int position_ = 1;
   FieldKeys keys_;
+  uint16_t paste_ = 0;  // the paste keys_ came in, 0 when typed
 };
 
 }  // namespace
@@ -199,6 +214,7 @@ int InputField(UiContext& ui, std::string_view input, const FieldPlace& place, s
                int& position, FieldKeys& keys) {
   if (place.width <= 0 || place.width > 255) return 257;
   if (static_cast<int>(input.size()) > place.width) return 258;
+  const TextEntry taking(ui.machine);
   std::string text(input);
   int start = 1;
   if (!text.empty()) {

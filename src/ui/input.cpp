@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/machine.h"
+#include "sound/tones.h"
 #include "ui/key_codes.h"
 
 namespace vocamire {
@@ -23,6 +24,21 @@ Input::Input(Machine& machine) : machine_(machine), mouse_(machine.mouse()) {}
 
 int Input::interrupted() { return machine_.keyboard().interruptSignal(); }
 
+void Input::RefusePaste(uint16_t paste) {
+  if (paste == 0) return;
+  DropPaste(paste);
+  AlertBeep(machine_.speaker());
+}
+
+void Input::DropPaste(uint16_t paste) { machine_.keyboard().DropPaste(paste); }
+
+TextEntry::TextEntry(Machine& machine)
+    : machine_(machine), previous_(machine.keyboard().takesPastedText()) {
+  machine_.keyboard().TakePastedText(true);
+}
+
+TextEntry::~TextEntry() { machine_.keyboard().TakePastedText(previous_); }
+
 void Input::Rest() { machine_.keyboard().WaitForHostEvent(machine_.clock(), kRestNs); }
 
 void Input::PollInput(PositionForm form) {
@@ -32,8 +48,10 @@ void Input::PollInput(PositionForm form) {
   variables_.leftButton = 0;
   variables_.rightButton = 0;
   variables_.mouseButtons = 0;
+  variables_.paste = 0;
   if (keyWaiting) {
     const KeyEvent key = keyboard.PeekKey();
+    variables_.paste = key.paste;
     variables_.scanCode =
         key.scanCode == 0 && key.charCode == 0 ? key_codes::kCtrlBreak : BiosScanCode(key);
     variables_.charCode = key.charCode == key_codes::kKeypadPrefix ? 0 : key.charCode;

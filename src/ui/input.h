@@ -29,6 +29,9 @@ struct InputVariables {
   uint16_t mouseY = 0;
   int16_t mousePresent = 0;  // -1 when a driver answered the reset
   uint16_t mouseButtonCount = 0;
+  // The paste the waiting key came in (KeyEvent::paste), 0 for a typed key or none. Only a
+  // text field (TextEntry) ever sees one.
+  uint16_t paste = 0;
 };
 
 // Whether the poll gives the pointer's position in text cells or in pixels.
@@ -77,10 +80,33 @@ class Input {
   // The signal of the interruption that ended a wait, 0 while there has been none.
   int interrupted();
 
+  // A text field's answer to a pasted character it cannot take (the field is full, or takes
+  // no such character) or that filled it: the rest of that paste is dropped, so that none of
+  // it reaches what reads keys next. Refused: with one AlertBeep, the paste's only one.
+  void RefusePaste(uint16_t paste);
+  void DropPaste(uint16_t paste);
+
  private:
   Machine& machine_;
   InputVariables variables_;
   MouseLayer mouse_;
+};
+
+// Held by a text field while it reads its keys, and by nothing else: pasted text (the
+// terminal's bracketed paste) reaches the keyboard buffer only then. Every other reader
+// (menus, lists, questions, "press a key", command keys, countdowns, a key that stops a sound)
+// never sees a pasted key, since a paste is text and never a choice. Nests; on its end the
+// pasted keys still waiting are dropped (Keyboard::TakePastedText).
+class TextEntry {
+ public:
+  explicit TextEntry(Machine& machine);
+  ~TextEntry();
+  TextEntry(const TextEntry&) = delete;
+  TextEntry& operator=(const TextEntry&) = delete;
+
+ private:
+  Machine& machine_;
+  bool previous_;
 };
 
 // The 0-based index of the first zone whose row range and column range both hold (row,

@@ -120,7 +120,7 @@ void FakeTerminal::Csi(const std::string& params, char final) {
         cursorShown_ = final == 'h';
         return;
       }
-      for (const char* mode : {"1049", "1002", "1006", "1036"}) {
+      for (const char* mode : {"1049", "1002", "1006", "1036", "2004"}) {
         if (body == mode) return;
       }
     }

@@ -35,6 +35,11 @@ void TmuxShell::Type(const std::string& text) {
   std::system((tmux_ + "send-keys -l " + ShellQuote(text)).c_str());
 }
 
+void TmuxShell::Paste(const std::string& text) {
+  std::system((tmux_ + "set-buffer -b vocamire-test -- " + ShellQuote(text)).c_str());
+  std::system((tmux_ + "paste-buffer -p -d -b vocamire-test").c_str());
+}
+
 void TmuxShell::Press(const std::string& key) { std::system((tmux_ + "send-keys " + key).c_str()); }
 
 void TmuxShell::Resize(int columns, int rows) {

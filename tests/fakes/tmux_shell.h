@@ -21,6 +21,9 @@ class TmuxShell {
   void Run(const std::string& line);
   // Types text without Enter.
   void Type(const std::string& text);
+  // Pastes text as tmux pastes a buffer: bracketed (the paste's markers around it) when the
+  // program in the pane has asked for bracketed paste, plain otherwise.
+  void Paste(const std::string& text);
   // Presses a key by tmux's name for it (C-z, Enter).
   void Press(const std::string& key);
   // Makes the terminal columns x rows, as a user resizing its window.

@@ -20,6 +20,7 @@
 #include "library/screen_test_helpers.h"
 #include "pickers/file_picker.h"
 #include "platform/host/host_dos_file_system.h"
+#include "platform/host/terminal_machine.h"
 #include "sound/tones.h"
 #include "ui/ui_fixture.h"
 
@@ -109,6 +110,7 @@ struct PickerRig {
     }
     HeadlessMachine::Options options;
     options.files = std::make_unique<HostDosFileSystem>(drives);
+    options.keyboardCapacity = TerminalMachine::kTypeAheadKeys;  // room for a paste
     return options;
   }
 

@@ -19,9 +19,17 @@ using testing::ScanKey;
 struct Step {
   Step(const char* typed) : text(typed) {}           // NOLINT: cases read as what is typed
   Step(KeyEvent event) : key(event), isKey(true) {}  // NOLINT
+  // Text pasted in one go, as a terminal's bracketed paste gives it.
+  static Step Paste(std::string text) {
+    Step step("");
+    step.text = std::move(text);
+    step.isPaste = true;
+    return step;
+  }
   std::string text;
   KeyEvent key{};
   bool isKey = false;
+  bool isPaste = false;
 };
 
 struct Case {
@@ -39,6 +47,9 @@ void RunCase(const Case& c) {
   for (const Step& step : c.steps) {
     if (step.isKey) {
       rig.Keys({step.key});
+    } else if (step.isPaste) {
+      rig.f.at += 100 * kMs;
+      rig.f.machine.PasteAt(rig.f.at, step.text);
     } else {
       rig.Type(step.text);
     }
@@ -154,6 +165,48 @@ TEST(SpecFieldTest, ControlCharactersHighBytesAndAFullFieldAreRefused) {
        {ScanKey(kInsert), ScanKey(kHome), "b", kEnterStep},
        "B" + full.substr(1),
        SpecFieldEnd::kEnter,
+       0},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+// A paste is typed text, but what the field refuses of it ends it: one alert for the whole
+// paste, not one for each of its characters (each blocking the next). It never leaves the
+// field: a newline in it is no Enter.
+TEST(SpecFieldTest, APasteTypesUntilTheFieldRefusesItsFirstCharacter) {
+  const std::string full(55, 'A');
+  const Case cases[] = {
+      {"into a full field: one alert",
+       full,
+       {ScanKey(kHome), Step::Paste(std::string(145, 'x')), kEnterStep},
+       full,
+       SpecFieldEnd::kEnter,
+       1},
+      {"typed past a full field: an alert each",
+       full,
+       {ScanKey(kHome), "bbb", kEnterStep},
+       full,
+       SpecFieldEnd::kEnter,
+       3},
+      {"more than fits: the field filled, one alert",
+       "*.VMR",
+       {Step::Paste("d:\\" + std::string(60, 'z')), kEnterStep},
+       "D:\\" + std::string(52, 'Z'),
+       SpecFieldEnd::kEnter,
+       1},
+      {"a character it refuses ends the paste",
+       "*.VMR",
+       {Step::Paste("ab\xc3\xa9"
+                    "cd\xc3\xa9"),
+        kEnterStep},
+       "AB",
+       SpecFieldEnd::kEnter,
+       1},
+      {"a newline in it is no Enter, a tab no Tab",
+       "*.VMR",
+       {Step::Paste("x.vmr\r\n\t"), ScanKey(kEsc)},
+       "X.VMR",
+       SpecFieldEnd::kEsc,
        0},
   };
   for (const Case& c : cases) RunCase(c);

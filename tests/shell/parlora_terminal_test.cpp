@@ -87,33 +87,68 @@ TEST(ParloraInATerminalTest, AKeyWhileTheScreenCannotBeShownLeavesTheBoxOpen) {
   EXPECT_TRUE(shell.WaitFor("ended")) << shell.Screen();
 }
 
-// A name pasted into a field arrives all at once: every character of it counts, not only as
-// many as the PC's keyboard buffer held (the file was saved as PASTED-A-RATHER).
-TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
-  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
-  testing::TempDir dir;
-  const std::string sound(3000, '\x5A');
-  std::ofstream(dir.path() / "TAKE.VMR", std::ios::binary) << sound;
-  testing::TmuxShell shell(80, 25);
+const std::string kTake(3000, '\x5A');
+
+// The workbench on TAKE.VMR (kTake) in dir, then tail; its File Save's name prompt open.
+void OpenFileSave(testing::TmuxShell& shell, const testing::TempDir& dir, const std::string& tail) {
+  std::ofstream(dir.path() / "TAKE.VMR", std::ios::binary) << kTake;
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, " TAKE.VMR; echo ended"));
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, " TAKE.VMR" + tail));
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
   shell.Press("Left");  // from Playback to the File menu, open on Load
   shell.Press("Left");
   shell.Type("s");
   ASSERT_TRUE(shell.WaitFor("name of the sound file")) << shell.Screen();
+}
+
+void WaitUntilGone(testing::TmuxShell& shell, const std::string& text) {
+  for (int waitedMs = 0; shell.Screen().find(text) != std::string::npos; waitedMs += 50) {
+    ASSERT_LT(waitedMs, 10000) << shell.Screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// A name pasted into a field arrives all at once: every character of it counts, not only as
+// many as the PC's keyboard buffer held (the file was saved as PASTED-A-RATHER).
+TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TempDir dir;
+  testing::TmuxShell shell(80, 25);
+  ASSERT_NO_FATAL_FAILURE(OpenFileSave(shell, dir, "; echo ended"));
   const std::string name = "PASTED-A-RATHER-LONG-NAME.VMR";
   shell.Type(name);
   ASSERT_TRUE(shell.WaitFor(name)) << shell.Screen();
   shell.Press("Enter");
-  for (int waitedMs = 0; shell.Screen().find("name of the sound file") != std::string::npos;
-       waitedMs += 50) {
-    ASSERT_LT(waitedMs, 10000) << shell.Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ASSERT_NO_FATAL_FAILURE(WaitUntilGone(shell, "name of the sound file"));
   shell.Type("x");  // the File menu is open on Save: X is eXit
   ASSERT_TRUE(shell.WaitFor("ended")) << shell.Screen();
-  EXPECT_EQ(testing::ReadFile(dir.path() / name), sound);
+  EXPECT_EQ(testing::ReadFile(dir.path() / name), kTake);
+}
+
+// A paste (tmux's, bracketed as the program asks) types into the field it lands in: the name
+// field, filled, ends, and the rest of the paste ("fx" and a newline, which would run File,
+// eXit) is dropped. Once the program has ended the terminal pastes plainly again.
+TEST(ParloraInATerminalTest, APasteTypesIntoTheFieldItLandsInAndNeverBeyondIt) {
+  if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
+  testing::TempDir dir;
+  testing::TmuxShell shell(80, 25);
+  ASSERT_NO_FATAL_FAILURE(OpenFileSave(shell, dir, "; echo ended; cat -v"));
+  const std::string name = "PASTED-" + std::string(44, 'N') + ".VMR";
+  ASSERT_EQ(name.size(), 55u);  // the field's width
+  shell.Paste(name + "fx\n");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilGone(shell, "name of the sound file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(shell.Screen().find("ended"), std::string::npos) << shell.Screen();
+  EXPECT_NE(shell.Screen().find("Configure"), std::string::npos) << shell.Screen();
+  shell.Type("x");  // the File menu is open on Save: X is eXit
+  ASSERT_TRUE(shell.WaitFor("ended")) << shell.Screen();
+  EXPECT_EQ(testing::ReadFile(dir.path() / name), kTake);
+
+  // cat -v shows what the terminal sends: no paste markers once the program is gone.
+  shell.Paste("AFTER");
+  shell.Press("Enter");
+  ASSERT_TRUE(shell.WaitFor("AFTER\nAFTER")) << shell.Screen();
+  EXPECT_EQ(shell.Screen().find("200~"), std::string::npos) << shell.Screen();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/headless_machine.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/serial_digitizer_port.h"
+#include "platform/host/terminal_machine.h"
 #include "shell/workbench.h"
 
 namespace vocamire::testing {
@@ -42,6 +43,7 @@ class WorkbenchFixture : public ::testing::Test {
   HeadlessMachine& Machine() {
     if (!machine) {
       HeadlessMachine::Options options;
+      options.keyboardCapacity = TerminalMachine::kTypeAheadKeys;  // as in a terminal
       if (memoryFiles != nullptr) {
         options.files = std::move(ownedMemoryFiles);
       } else {
@@ -94,6 +96,13 @@ class WorkbenchFixture : public ::testing::Test {
   // character).
   void Type(std::string_view text) {
     for (const char c : text) Key(0x1E, static_cast<uint8_t>(c));
+  }
+  // Text pasted as a terminal's bracketed paste gives it, 200 ms after the last key, and a look
+  // at the screen after it.
+  void Paste(std::string_view text) {
+    at += 200 * kMs;
+    Machine().PasteAt(at, text);
+    CaptureAt(at + 100 * kMs);
   }
   // Something done to the files (or anything else) between the last key and the next.
   void Then(std::function<void()> action) { Machine().keys().AddAction(at + 50 * kMs, action); }

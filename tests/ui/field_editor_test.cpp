@@ -217,5 +217,91 @@ TEST(FieldEditorTest, TheFieldShowsItsFillAndTheCursorSitsOnThePosition) {
   EXPECT_EQ(position, 3);
 }
 
+int AlertBeeps(const HeadlessMachine& machine) {
+  return static_cast<int>(std::count_if(
+      machine.tones().begin(), machine.tones().end(),
+      [](const Speaker::ToneSpan& span) { return span.divisor == tones::kAlertFirstDivisor; }));
+}
+
+// A paste types into the field and never beyond it: a paste that fills the field ends the edit
+// as typing does, and what is left of it is dropped (the key read next is the one typed after
+// it); a pasted character the field cannot take ends the paste with one alert and the edit goes
+// on, where a typed one would have ended it.
+TEST(FieldEditorTest, APasteTypesIntoTheFieldAndNeverBeyondIt) {
+  struct Case {
+    const char* name;
+    const char* input;
+    int width;
+    std::vector<KeyEvent> before;  // typed before the paste
+    const char* pasted;
+    const char* text;
+    uint8_t endChar;  // of the key that ended the edit
+    int beeps;
+  };
+  const Case cases[] = {
+      {"a paste longer than the field fills it and ends it",
+       "OLD",
+       5,
+       {},
+       "abcdefgh",
+       "abcde",
+       'e',
+       0},
+      {"a paste that fits leaves the edit open: Enter ends it",
+       "OLD",
+       8,
+       {},
+       "abc\r\n",
+       "abc",
+       13,
+       0},
+      {"a character the field refuses ends the paste with one alert",
+       "",
+       10,
+       {},
+       "ab\xc2\xa7"
+       "cd\xc2\xa7"
+       "ef",
+       "ab",
+       13,
+       1},
+      {"past the field's end the paste is refused, once, and the edit goes on",
+       "AB",
+       2,
+       {Scan(kEnd)},
+       "xyz",
+       "AB",
+       13,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::UiFixture f;
+    for (const KeyEvent& key : c.before) f.Keys({key});
+    f.at += 100 * kMs;
+    f.machine.PasteAt(f.at, c.pasted);
+    f.Keys({kEnterKey, Char('t')});
+    std::string result;
+    int position = 0;
+    FieldKeys keys;
+    ASSERT_EQ(InputField(f.ui, c.input, Place(c.width), result, position, keys), 0);
+    EXPECT_EQ(CutAtNul(result), c.text);
+    EXPECT_EQ(keys.charCode, c.endChar);
+    EXPECT_EQ(AlertBeeps(f.machine), c.beeps);
+    // Nothing of the paste is left for what reads keys next.
+    f.machine.clock().SleepNs(f.at + kMs - f.machine.clock().NowNs());
+    const KeyEvent next = f.machine.keyboard().ReadKey();
+    EXPECT_EQ(next.charCode, c.endChar == 13 ? 't' : 13);
+  }
+}
+
+// Typed keys keep their ways: past the end a character ends the edit with that key, and no
+// alert sounds.
+TEST(FieldEditorTest, ATypedCharacterPastTheEndStillEndsTheEdit) {
+  const Edited edited = RunInputField("AB", 2, {Scan(kEnd), Char('x'), kEnterKey});
+  EXPECT_EQ(edited.text, "AB");
+  EXPECT_EQ(edited.keys.charCode, 'x');
+}
+
 }  // namespace
 }  // namespace vocamire

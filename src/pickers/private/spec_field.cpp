@@ -27,11 +27,13 @@ class SpecEdit {
   }
 
   SpecFieldEnd Run() {
+    const TextEntry taking(ui_.machine);
     Input& input = ui_.input;
     const InputVariables& in = input.variables();
     for (;;) {
       Show();
       input.WaitKey();
+      paste_ = in.paste;
       if (in.rightButton != 0) {
         input.WaitMouseRelease();
         return SpecFieldEnd::kEsc;
@@ -72,7 +74,12 @@ class SpecEdit {
     display.SetCursorShape(insert_ ? ui_.scheme.halfCursorShape : ui_.scheme.blockCursorShape);
   }
 
-  void Refuse() { AlertBeep(ui_.machine.speaker()); }
+  // A pasted character refused ends its paste with the one beep: the rest would only be
+  // refused too, a beep each.
+  void Refuse() {
+    if (paste_ != 0) return ui_.input.RefusePaste(paste_);
+    AlertBeep(ui_.machine.speaker());
+  }
   void Edited() { fresh_ = false; }
 
   void Type(uint8_t character) {
@@ -142,7 +149,8 @@ class SpecEdit {
   std::string& text_;
   bool& insert_;
   int position_ = 1;
-  bool fresh_ = true;  // the first printable key replaces the text
+  bool fresh_ = true;   // the first printable key replaces the text
+  uint16_t paste_ = 0;  // the paste of the key being handled, 0 when typed
 };
 
 }  // namespace

@@ -17,11 +17,16 @@ inline constexpr uint8_t kCapsLockOn = 0x40;
 // One keyboard event as the PC would see it: the scan code and the character the BIOS keyboard
 // service gives for the key with the modifiers held (0 for keys without one; Ctrl+Left is 0x73,
 // F12 0x86, Alt+X 0x2D with character 0). A release carries the key's own set-1 code.
+//
+// A pasted character comes as the key that types it (no modifiers held), marked with the
+// number of its paste: pasted text is for a text field alone (Keyboard::TakePastedText), and a
+// field can drop what is left of one paste.
 struct KeyEvent {
   uint8_t scanCode = 0;
   uint8_t charCode = 0;
   bool released = false;   // a release: only the window and some terminals report these
   uint8_t shiftFlags = 0;  // kLeftShiftHeld | kCtrlHeld ...: what was held with the key
+  uint16_t paste = 0;      // 0: typed; otherwise the number of the paste it came in
 };
 
 // Shift, Ctrl, Alt and the three locks, by their set-1 make codes: the BIOS keeps these in

@@ -38,13 +38,37 @@ void Keyboard::NoteShiftState(const KeyEvent& key) {
   if (!key.released && key.scanCode == kScanInsert && key.charCode == 0) shiftState ^= kInsertLock;
 }
 
+bool Keyboard::DropsPasted(const KeyEvent& key) const {
+  return key.paste != 0 && (!takesPastedText_ || key.paste == droppedPaste_);
+}
+
+void Keyboard::TakePastedText(bool take) {
+  if (takesPastedText_ && !take) {
+    droppedPaste_ = newestPaste_;
+    std::erase_if(buffer_, [](const KeyEvent& key) { return key.paste != 0; });
+  }
+  takesPastedText_ = take;
+}
+
+void Keyboard::DropPaste(uint16_t paste) {
+  if (paste == 0) return;
+  droppedPaste_ = paste;
+  std::erase_if(buffer_, [&](const KeyEvent& key) { return key.paste == paste; });
+}
+
 bool Keyboard::Pump() {
   bool sawKey = false;
   InputEvent event;
   while (source_.Next(event)) {
     if (FileAside(event)) continue;
+    if (DropsPasted(event.key)) continue;
     sawKey = true;
-    NoteShiftState(event.key);
+    // A pasted character says nothing of the modifiers held.
+    if (event.key.paste != 0) {
+      newestPaste_ = event.key.paste;
+    } else {
+      NoteShiftState(event.key);
+    }
     bool stored = false;
     // A full BIOS buffer drops the key (the PC beeps; we stay quiet).
     if (!event.key.released && !IsShiftKey(event.key.scanCode)) stored = StoreKey(event.key);
@@ -93,8 +117,9 @@ bool Keyboard::NextHostEvent(InputEvent& event) {
       FileAside(event);
       continue;
     }
+    if (event.kind == InputEvent::Kind::kKey && DropsPasted(event.key)) continue;
     if (event.kind == InputEvent::Kind::kInterrupt) FileAside(event);
-    if (event.kind == InputEvent::Kind::kKey) NoteShiftState(event.key);
+    if (event.kind == InputEvent::Kind::kKey && event.key.paste == 0) NoteShiftState(event.key);
     return true;
   }
   return false;

@@ -91,6 +91,18 @@ class Keyboard {
   void TakeBackNewestKey();
   size_t waitingKeys() const { return buffer_.size(); }
 
+  // Pasted keys (KeyEvent::paste) are text, for a field that takes it: while no reader takes
+  // text they are dropped as they arrive (never filed, hooked, given to the key-stop handler
+  // or counted as keys by Pump), so that a paste never chooses in a menu, answers a question
+  // or stops a sound. The ui's input layer turns it on around its text fields. Turned off, it
+  // drops the pasted keys still waiting, and the rest of their paste: a paste does not outlive
+  // the field it was pasted into.
+  void TakePastedText(bool take);
+  bool takesPastedText() const { return takesPastedText_; }
+  // The rest of one paste is dropped: its keys waiting in the buffer and those still to come
+  // (a field that refused one of its characters, or was filled by it).
+  void DropPaste(uint16_t paste);
+
   // The BIOS shift-state word: Shift, Ctrl, Alt, and the lock bits.
   uint16_t shiftState = 0;
 
@@ -98,6 +110,8 @@ class Keyboard {
   // Files a mouse action or an interruption; false for a key event, which the caller files.
   bool FileAside(const InputEvent& event);
   void NoteShiftState(const KeyEvent& key);
+  // A pasted key nobody is to see.
+  bool DropsPasted(const KeyEvent& key) const;
 
   KeySource& source_;
   size_t capacity_;
@@ -105,6 +119,9 @@ class Keyboard {
   std::deque<MouseEvent> mouse_;
   int interruptSignal_ = 0;
   KeyboardHook* hook_ = nullptr;
+  bool takesPastedText_ = false;
+  uint16_t newestPaste_ = 0;   // the paste of the newest pasted key filed
+  uint16_t droppedPaste_ = 0;  // the paste whose rest is dropped
 };
 
 }  // namespace vocamire

@@ -543,6 +543,28 @@ uint8_t ReportButton(int code) {
   }
 }
 
+// The bracketed paste's end marker ("CSI 200 ~", its start, is read as a sequence).
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// The UTF-8 character that starts at s[at]: the bytes it takes (0 when it may still be
+// arriving, never when final) and its code point, -1 for bytes that are no character (read
+// afresh from the first byte that broke it off).
+size_t Utf8Character(const std::string& s, size_t at, bool final, int& code) {
+  code = -1;
+  const uint8_t lead = static_cast<uint8_t>(s[at]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length == 1 || lead > 0xF4) return 1;  // not the start of a character
+  int value = lead & (0x3F >> (length - 1));
+  for (size_t k = 1; k < length; ++k) {
+    if (at + k >= s.size()) return final ? k : 0;
+    const uint8_t next = static_cast<uint8_t>(s[at + k]);
+    if ((next & 0xC0) != 0x80) return k;  // broken off: the byte is read afresh
+    value = value << 6 | (next & 0x3F);
+  }
+  code = value;
+  return length;
+}
+
 }  // namespace
 
 bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shiftFlags,
@@ -586,7 +608,25 @@ bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shif
   return found;
 }
 
+bool KeyForPastedCharacter(char32_t code, uint16_t paste, KeyEvent& event) {
+  if (code == ' ') {
+    event = KeyEvent{kScanSpace, ' ', false, 0};
+  } else if (code > ' ' && code < 0x7F) {
+    const AsciiKey* key = TypingKey(static_cast<int>(code));
+    if (key == nullptr) return false;
+    event = KeyEvent{key->scanCode, static_cast<uint8_t>(code), false, 0};
+  } else {
+    const uint8_t byte = code < 0x110000 ? Cp437ForTyped(static_cast<int>(code)) : 0;
+    if (byte == 0) return false;
+    event = KeyEvent{0, byte, false, 0};
+  }
+  event.paste = paste;
+  return true;
+}
+
 std::vector<InputEvent> TerminalInputDecoder::Feed(const std::string& bytes, int64_t nowNs) {
+  if (pasting_ && nowNs - lastInputNs_ >= kPasteGapNs) EndPasteAfterGap();
+  lastInputNs_ = nowNs;
   const size_t waiting = pending_.size();
   pending_ += bytes;
   std::vector<InputEvent> out;
@@ -597,6 +637,11 @@ std::vector<InputEvent> TerminalInputDecoder::Feed(const std::string& bytes, int
 
 std::vector<InputEvent> TerminalInputDecoder::Expire(int64_t nowNs) {
   std::vector<InputEvent> out;
+  if (pasting_) {
+    // Inside a paste nothing is a key, however long it waits: only its end, or a gap.
+    if (nowNs - lastInputNs_ < kPasteGapNs) return out;
+    EndPasteAfterGap();
+  }
   if (!pending_.empty() && nowNs - pendingSinceNs_ >= kEscTimeoutNs) Decode(out, true);
   return out;
 }
@@ -604,7 +649,7 @@ std::vector<InputEvent> TerminalInputDecoder::Expire(int64_t nowNs) {
 size_t TerminalInputDecoder::Decode(std::vector<InputEvent>& out, bool final) {
   size_t i = 0;
   while (i < pending_.size()) {
-    const size_t used = DecodeAt(i, final, 0, out);
+    const size_t used = pasting_ ? DecodePasteAt(i, final, out) : DecodeAt(i, final, 0, out);
     if (used == 0) break;  // the rest may be a sequence still arriving
     i += used;
   }
@@ -663,20 +708,51 @@ size_t TerminalInputDecoder::DecodeAt(size_t at, bool final, int extraModifiers,
 }
 
 size_t TerminalInputDecoder::DecodeUtf8(size_t at, bool final, std::vector<InputEvent>& out) {
-  const std::string& s = pending_;
-  const uint8_t lead = static_cast<uint8_t>(s[at]);
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1 || lead > 0xF4) return 1;  // not the start of a character
-  int code = lead & (0x3F >> (length - 1));
-  for (size_t k = 1; k < length; ++k) {
-    if (at + k >= s.size()) return final ? k : 0;
-    const uint8_t next = static_cast<uint8_t>(s[at + k]);
-    if ((next & 0xC0) != 0x80) return k;  // broken off: the byte is read afresh
-    code = code << 6 | (next & 0x3F);
-  }
+  int code = -1;
+  const size_t used = Utf8Character(pending_, at, final, code);
   // Typed characters of code page 437 come as the BIOS gives Alt+keypad characters.
-  if (const uint8_t byte = Cp437ForTyped(code)) out.push_back(KeyEvent{0, byte, false, 0});
-  return length;
+  if (code >= 0) {
+    if (const uint8_t byte = Cp437ForTyped(code)) out.push_back(KeyEvent{0, byte, false, 0});
+  }
+  return used;
+}
+
+void TerminalInputDecoder::StartPaste() {
+  pasting_ = true;
+  if (++pasteNumber_ == 0) pasteNumber_ = 1;
+  pasteBytes_ = 0;
+}
+
+void TerminalInputDecoder::EndPasteAfterGap() {
+  pasting_ = false;
+  pending_.clear();
+}
+
+size_t TerminalInputDecoder::DecodePasteAt(size_t at, bool final, std::vector<InputEvent>& out) {
+  const std::string& s = pending_;
+  const uint8_t byte = static_cast<uint8_t>(s[at]);
+  if (byte == kEsc) {
+    const std::string_view rest = std::string_view(s).substr(at, kPasteEnd.size());
+    if (rest == kPasteEnd) {
+      pasting_ = false;
+      return rest.size();
+    }
+    if (kPasteEnd.starts_with(rest) && !final) return 0;  // the end marker, still arriving
+    return 1;  // an Esc in the text, dropped as every control character is
+  }
+  int code = byte;
+  size_t used = 1;
+  if (byte >= 0x80) {
+    used = Utf8Character(s, at, final, code);
+    if (used == 0) return 0;
+  }
+  KeyEvent event;
+  if (pasteBytes_ < kMaxPasteBytes && code >= 0 &&
+      KeyForPastedCharacter(static_cast<char32_t>(code), pasteNumber_, event)) {
+    out.push_back(event);
+  }
+  pasteBytes_ += used;
+  return used;
 }
 
 size_t TerminalInputDecoder::DecodeCsi(size_t at, bool final, int extraModifiers,
@@ -760,6 +836,12 @@ size_t TerminalInputDecoder::DecodeCsi(size_t at, bool final, int extraModifiers
         if (CodepointKey(p.Get(2, 0, -1), -1, -1, modifiers, -1, false, event)) {
           out.push_back(event);
         }
+        break;
+      }
+      if (n == 200 && p.fields == 1 && last == '~') {
+        // The paste's start. An Esc just before it (read as Alt) was the Esc key.
+        if (extraModifiers & kAlt) AddKey(kScanEsc, 0, 1, out);
+        StartPaste();
         break;
       }
       if (n == 57427) {  // the kitty protocol's keypad 5

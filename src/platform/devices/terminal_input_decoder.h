@@ -24,6 +24,13 @@ namespace vocamire {
 // A lone Esc is told from the start of a sequence by a short timeout; under the kitty protocol
 // the Esc key has a sequence of its own and comes at once.
 //
+// Text pasted while the terminal's bracketed paste is on ("CSI 200 ~" text "CSI 201 ~") is no
+// keys pressed: its printable characters become keys marked with the paste's own number
+// (KeyEvent::paste; code page 437 as typed characters), and its control characters (CR, LF,
+// Tab, Esc, the others, DEL) are dropped, so that a paste never presses Enter, Tab or Esc. A
+// paste whose end marker never comes ends after kPasteGapNs without input; its text past
+// kMaxPasteBytes is dropped.
+//
 // The bytes come from outside; whatever they are, the decoder holds at most a short
 // unfinished sequence, and a broken one stands for nothing.
 class TerminalInputDecoder {
@@ -33,6 +40,11 @@ class TerminalInputDecoder {
   static constexpr int64_t kEscTimeoutNs = 25'000'000;
   // Longer than any sequence a terminal sends for a key or a mouse report.
   static constexpr size_t kMaxSequenceBytes = 32;
+  // Far more than any field takes (255 characters at most): the rest cannot be typed anywhere.
+  static constexpr size_t kMaxPasteBytes = 4096;
+  // A terminal sends a paste in one go; over a slow link its parts may come some way apart.
+  // This long without input, a paste whose end marker was lost is over, and keys are keys again.
+  static constexpr int64_t kPasteGapNs = 1'000'000'000;
 
   // What the terminal answered to the queries a program sends at its start.
   struct Replies {
@@ -43,9 +55,11 @@ class TerminalInputDecoder {
   // Decodes what it can of the bytes; an unfinished sequence waits for more.
   std::vector<InputEvent> Feed(const std::string& bytes, int64_t nowNs);
   // A lone Esc (or an unfinished sequence) older than the timeout becomes the keys it stands
-  // for.
+  // for; a paste without input for kPasteGapNs ends.
   std::vector<InputEvent> Expire(int64_t nowNs);
-  bool pending() const { return !pending_.empty(); }
+  // Bytes wait for more, or a paste is not over yet: Expire is due.
+  bool pending() const { return !pending_.empty() || pasting_; }
+  bool pasting() const { return pasting_; }
   size_t pendingBytes() const { return pending_.size(); }
   const Replies& replies() const { return replies_; }
 
@@ -57,14 +71,23 @@ class TerminalInputDecoder {
   size_t DecodeAt(size_t at, bool final, int extraModifiers, std::vector<InputEvent>& out);
   size_t DecodeCsi(size_t at, bool final, int extraModifiers, std::vector<InputEvent>& out);
   size_t DecodeUtf8(size_t at, bool final, std::vector<InputEvent>& out);
+  // Inside a paste: one character (or control byte, dropped), or the end marker.
+  size_t DecodePasteAt(size_t at, bool final, std::vector<InputEvent>& out);
+  void StartPaste();
+  // The paste is over: its unfinished end (a part of a marker, a broken character) is dropped.
+  void EndPasteAfterGap();
   void DecodeSgrMouse(const std::string& params, char last, std::vector<InputEvent>& out);
   void DecodeX10Mouse(uint8_t code, uint8_t x, uint8_t y, std::vector<InputEvent>& out);
   void AddMouse(int code, bool release, int column, int row, std::vector<InputEvent>& out);
 
   std::string pending_;
   int64_t pendingSinceNs_ = 0;
+  int64_t lastInputNs_ = 0;
   uint8_t mouseButtons_ = 0;  // held, as the press and release reports said
   Replies replies_;
+  bool pasting_ = false;
+  uint16_t pasteNumber_ = 0;  // of the latest paste; never 0, which marks typed keys
+  size_t pasteBytes_ = 0;     // of the paste's text so far
 };
 
 // The key event the BIOS gives for a key of the PC keyboard (US layout) pressed or released
@@ -75,5 +98,11 @@ class TerminalInputDecoder {
 // for (Ctrl+1).
 bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shiftFlags,
                     KeyEvent& event);
+
+// The key a pasted character (a Unicode code point) types, marked as of that paste: a
+// character of the US layout with its key's scan code, another of code page 437 with scan code
+// 0, as typed characters come; no modifiers. False for control characters and characters code
+// page 437 does not have.
+bool KeyForPastedCharacter(char32_t code, uint16_t paste, KeyEvent& event);
 
 }  // namespace vocamire

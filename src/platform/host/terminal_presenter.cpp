@@ -30,6 +30,9 @@ bool TerminalPresenter::Start() {
   leave += "\x1b[?25h\x1b[?1049l";
   if (!terminal_.PushMode("\x1b[?1049h\x1b[?25l", leave)) return false;
   if (capabilities_.mouse) terminal_.PushMode("\x1b[?1002h\x1b[?1006h", "\x1b[?1006l\x1b[?1002l");
+  // Bracketed paste: pasted text comes marked, so that it types into a field and is never
+  // taken for keys pressed (a newline in it for Enter, a letter for a menu's choice).
+  terminal_.PushMode("\x1b[?2004h", "\x1b[?2004l");
   // xterm's own setting is saved and put back.
   if (capabilities_.metaSendsEscape) terminal_.PushMode("\x1b[?1036s\x1b[?1036h", "\x1b[?1036r");
   takeBacks_ = terminal_.takeBacks();

@@ -15,6 +15,12 @@ namespace {
 
 KeyEvent Press(char c) { return KeyEvent{static_cast<uint8_t>(c), static_cast<uint8_t>(c), false}; }
 KeyEvent Release(char c) { return KeyEvent{static_cast<uint8_t>(c), 0, true}; }
+// A character of a paste (its number).
+KeyEvent Pasted(char c, uint16_t paste) {
+  KeyEvent key = Press(c);
+  key.paste = paste;
+  return key;
+}
 MouseEvent MoveTo(int column) {
   MouseEvent mouse;
   mouse.column = column;
@@ -207,6 +213,65 @@ TEST(KeyboardTest, HostEventsBypassTheBufferButNotTheMouse) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"release a", "press b", "interrupt"}));
   EXPECT_EQ(TakeAll(rig.keyboard), (Held{"", {9}, SIGINT}));
+}
+
+// Pasted keys are text for a field: filed only while a reader takes text. Otherwise nothing
+// sees them: not the buffer, not the hook, not the key-stop handler, not Pump's "a key came",
+// not the shift state.
+TEST(KeyboardTest, PastedKeysAreFiledOnlyWhileAReaderTakesText) {
+  struct Counter final : KeyboardHook {
+    void KeyFiled(Keyboard&, const KeyEvent&, bool) override { ++filed; }
+    void Looked(Keyboard&) override {}
+    int filed = 0;
+  } counter;
+  Rig rig;
+  rig.keyboard.SetHook(&counter);
+  rig.keyboard.shiftState = kLeftShiftHeld;
+  rig.Arrive({Pasted('a', 1), Pasted('b', 1)});
+  EXPECT_FALSE(rig.keyboard.Pump());
+  EXPECT_EQ(counter.filed, 0);
+  EXPECT_FALSE(rig.keyboard.HasKey());
+  rig.Arrive({Pasted('c', 2), Press('t')});
+  InputEvent event;
+  ASSERT_TRUE(rig.keyboard.NextHostEvent(event));
+  EXPECT_EQ(event.key.charCode, 't');
+  EXPECT_FALSE(rig.keyboard.NextHostEvent(event));
+
+  rig.keyboard.shiftState = kLeftShiftHeld;
+  rig.keyboard.TakePastedText(true);
+  rig.Arrive({Pasted('d', 3), Press('u'), Pasted('e', 3)});
+  EXPECT_TRUE(rig.keyboard.Pump());
+  EXPECT_EQ(counter.filed, 3);
+  EXPECT_EQ(rig.keyboard.shiftState, 0);  // from the typed u alone
+  rig.keyboard.shiftState = kLeftShiftHeld;
+  rig.Arrive({Pasted('f', 3)});
+  EXPECT_EQ(TakeAll(rig.keyboard).keys, "duef");
+  EXPECT_EQ(rig.keyboard.shiftState, kLeftShiftHeld);
+}
+
+// A field drops the rest of a paste: what waits of it and what is still to come, and nothing
+// else. When no reader takes text any more, every pasted key waiting goes, and the rest of the
+// newest paste with it.
+TEST(KeyboardTest, TheRestOfAPasteIsDropped) {
+  {
+    Rig rig;
+    rig.keyboard.TakePastedText(true);
+    rig.Arrive({Pasted('a', 1), Press('t'), Pasted('b', 1), Pasted('x', 2)});
+    EXPECT_EQ(rig.keyboard.ReadKey().charCode, 'a');
+    rig.keyboard.DropPaste(1);
+    rig.Arrive({Pasted('c', 1), Pasted('y', 2), Press('u')});
+    EXPECT_EQ(TakeAll(rig.keyboard).keys, "txyu");
+  }
+  {
+    Rig rig;
+    rig.keyboard.TakePastedText(true);
+    rig.Arrive({Pasted('a', 4), Press('t'), Pasted('b', 4)});
+    EXPECT_TRUE(rig.keyboard.HasKey());
+    rig.keyboard.TakePastedText(false);
+    rig.keyboard.TakePastedText(true);
+    rig.Arrive({Pasted('c', 4), Pasted('n', 5)});
+    EXPECT_EQ(TakeAll(rig.keyboard).keys, "tn");
+  }
 }
 
 }  // namespace

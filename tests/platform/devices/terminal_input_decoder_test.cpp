@@ -9,6 +9,8 @@
 namespace vocamire {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr int64_t kLater = TerminalInputDecoder::kEscTimeoutNs + 1;
 constexpr int64_t kMs = 1'000'000;
 
@@ -36,6 +38,10 @@ std::string A(uint8_t scanCode, uint8_t charCode) {
   return Key(scanCode, charCode, kAltHeld, false);
 }
 std::string Up(uint8_t scanCode, uint8_t flags = 0) { return Key(scanCode, 0, flags, true); }
+// A pasted key, with the number of its paste.
+std::string P(uint8_t scanCode, uint8_t charCode, int paste = 1) {
+  return Key(scanCode, charCode, 0, false) + " paste " + std::to_string(paste);
+}
 
 std::string ButtonNames(uint8_t buttons) {
   std::string names;
@@ -53,7 +59,8 @@ std::string M(const char* action, uint8_t button, int column, int row, uint8_t h
 std::string Describe(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::kKey:
-      return Key(event.key.scanCode, event.key.charCode, event.key.shiftFlags, event.key.released);
+      return Key(event.key.scanCode, event.key.charCode, event.key.shiftFlags, event.key.released) +
+             (event.key.paste != 0 ? " paste " + std::to_string(event.key.paste) : "");
     case InputEvent::Kind::kMouse: {
       static const char* const kActions[] = {"press", "release", "drag", "move"};
       const MouseEvent& mouse = event.mouse;
@@ -431,6 +438,121 @@ TEST(TerminalInputDecoderTest, EndlessSequenceIsNotHeldOnTo) {
   }
   decoder.Expire(kLater + 1000);
   EXPECT_EQ(Describe(decoder.Feed("\x1b[B", kLater * 2)), std::vector<std::string>{K(0x50, 0)});
+}
+
+// Bracketed paste: text, never keys pressed. Its printable characters come as the keys that
+// type them, marked with the paste's number; Enter, Tab, Esc and the other control characters
+// in it are dropped.
+TEST(TerminalInputDecoderTest, APasteIsTextAndNoKeysPressed) {
+  const Case cases[] = {
+      {"characters as the keys that type them, then typed keys again",
+       "\x1b[200~aZ 1~\x1b[201~b",
+       {P(0x1E, 'a'), P(0x2C, 'Z'), P(0x39, ' '), P(0x02, '1'), P(0x29, '~'), K(0x30, 'b')}},
+      {"no Enter, Tab, Esc, Backspace or Ctrl key in it",
+       "\x1b[200~a\r\nb\tc\x1b"
+       "d\x7f\x08\x03\x1a\x00"
+       "e\x1b[201~"s,
+       {P(0x1E, 'a'), P(0x30, 'b'), P(0x2E, 'c'), P(0x20, 'd'), P(0x12, 'e')}},
+      {"a sequence in it is no key: its Esc goes, the rest is text",
+       "\x1b[200~\x1b[Ax\x1b[201~",
+       {P(0x1A, '['), P(0x1E, 'A'), P(0x2D, 'x')}},
+      {"utf-8: code page 437 kept, the rest and C1 controls dropped",
+       "\x1b[200~\xc3\xa9\xe2\x82\xac\xc2\x85\xc2\xa7\xe2\x96\x91\x1b[201~",
+       {P(0, 0x82), P(0, 0x15), P(0, 0xB0)}},
+      {"a broken utf-8 character in it is dropped", "\x1b[200~\xc3z\x1b[201~", {P(0x2C, 'z')}},
+      {"each paste has its own number",
+       "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~",
+       {P(0x1E, 'a', 1), P(0x30, 'b', 2)}},
+      {"an empty paste is nothing", "\x1b[200~\x1b[201~q", {K(0x10, 'q')}},
+      {"an end marker without a paste is nothing", "\x1b[201~q", {K(0x10, 'q')}},
+      {"an Esc just before the paste is the Esc key",
+       "\x1b\x1b[200~a\x1b[201~",
+       {K(0x01, 0x1B), P(0x1E, 'a')}},
+      {"a start marker inside is text",
+       "\x1b[200~\x1b[200~a\x1b[201~",
+       {P(0x1A, '['), P(0x03, '2'), P(0x0B, '0'), P(0x0B, '0'), P(0x29, '~'), P(0x1E, 'a')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeAll(c.bytes), c.expected);
+  }
+}
+
+// The terminal hands a paste over in reads of its own size: the markers and the characters
+// split anywhere decode as the whole.
+TEST(TerminalInputDecoderTest, APasteSplitAcrossReadsIsJoined) {
+  const std::string bytes = "x\x1b[200~a\xc3\xa9\r\x1b[201~y";
+  const std::vector<std::string> expected = {K(0x2D, 'x'), P(0x1E, 'a'), P(0, 0x82), K(0x15, 'y')};
+  const size_t textStart = bytes.find('a');
+  for (size_t split = 1; split < bytes.size(); ++split) {
+    SCOPED_TRACE("split at " + std::to_string(split));
+    TerminalInputDecoder decoder;
+    std::vector<InputEvent> events = decoder.Feed(bytes.substr(0, split), 0);
+    // Once the paste has begun, however long the rest takes (within the paste's gap), nothing
+    // of it times out as keys. (Its start marker, a sequence, times out as any other does.)
+    const int64_t restNs = split >= textStart ? kLater * 10 : 1000;
+    std::vector<InputEvent> late = decoder.Expire(restNs);
+    events.insert(events.end(), late.begin(), late.end());
+    late = decoder.Feed(bytes.substr(split), restNs);
+    events.insert(events.end(), late.begin(), late.end());
+    EXPECT_EQ(Describe(events), expected);
+    EXPECT_FALSE(decoder.pending());
+  }
+  TerminalInputDecoder decoder;
+  std::vector<InputEvent> events;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const std::vector<InputEvent> some = decoder.Feed(bytes.substr(i, 1), static_cast<int64_t>(i));
+    events.insert(events.end(), some.begin(), some.end());
+  }
+  EXPECT_EQ(Describe(events), expected) << "byte by byte";
+}
+
+// A paste whose end marker never comes must not take what is typed later for ever: after a
+// gap without input it is over. Meanwhile it keeps being a paste, and it holds no bytes but
+// an unfinished marker or character.
+TEST(TerminalInputDecoderTest, APasteWithoutItsEndEndsAfterAGap) {
+  constexpr int64_t kGap = TerminalInputDecoder::kPasteGapNs;
+  {
+    TerminalInputDecoder decoder;
+    EXPECT_EQ(Describe(decoder.Feed("\x1b[200~ab", 0)),
+              (std::vector<std::string>{P(0x1E, 'a'), P(0x30, 'b')}));
+    EXPECT_TRUE(decoder.pasting());
+    EXPECT_TRUE(decoder.pending());  // so that Expire is called
+    EXPECT_TRUE(decoder.Expire(kGap - 1).empty());
+    EXPECT_EQ(Describe(decoder.Feed("c\r", kGap - 1)), std::vector<std::string>{P(0x2E, 'c')});
+    EXPECT_TRUE(decoder.Expire(2 * kGap - 2).empty());
+    EXPECT_TRUE(decoder.pasting());
+    EXPECT_TRUE(decoder.Expire(2 * kGap - 1).empty());
+    EXPECT_FALSE(decoder.pasting());
+    EXPECT_FALSE(decoder.pending());
+    EXPECT_EQ(Describe(decoder.Feed("d\r", 2 * kGap)),
+              (std::vector<std::string>{K(0x20, 'd'), K(0x1C, 0x0D)}));
+  }
+  {
+    // Bytes that come after the gap end it themselves, before they are read; an unfinished
+    // end marker of the paste is dropped with it.
+    TerminalInputDecoder decoder;
+    EXPECT_EQ(Describe(decoder.Feed("\x1b[200~a\x1b[20", 0)),
+              std::vector<std::string>{P(0x1E, 'a')});
+    EXPECT_EQ(decoder.pendingBytes(), 4u);
+    EXPECT_EQ(Describe(decoder.Feed("q", kGap)), std::vector<std::string>{K(0x10, 'q')});
+    EXPECT_FALSE(decoder.pending());
+  }
+}
+
+// A paste far longer than any field gives its first kMaxPasteBytes; the rest, up to its end
+// marker, is dropped and never typed.
+TEST(TerminalInputDecoderTest, AHugePasteIsCutAndItsRestDropped) {
+  const size_t limit = TerminalInputDecoder::kMaxPasteBytes;
+  TerminalInputDecoder decoder;
+  std::vector<InputEvent> events = decoder.Feed("\x1b[200~" + std::string(limit - 1, 'a'), 0);
+  std::vector<InputEvent> more =
+      decoder.Feed("\xc3\xa9" + std::string(limit, 'f') + "\x1b[201~x", 1);
+  events.insert(events.end(), more.begin(), more.end());
+  ASSERT_EQ(events.size(), limit + 1);
+  EXPECT_EQ(Describe(events[limit - 2]), P(0x1E, 'a'));
+  EXPECT_EQ(Describe(events[limit - 1]), P(0, 0x82));  // it began within the limit
+  EXPECT_EQ(Describe(events[limit]), K(0x2D, 'x'));
 }
 
 }  // namespace
