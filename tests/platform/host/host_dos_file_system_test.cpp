@@ -662,21 +662,33 @@ TEST_F(HostDosFileSystemTest, AReplacementTakesThePlaceOnlyWhenFinished) {
 TEST_F(HostDosFileSystemTest, AReplacementFitsAnyNameTheHostAllows) {
   const size_t nameMax = static_cast<size_t>(pathconf(Host("").c_str(), _PC_NAME_MAX));
   ASSERT_EQ(nameMax, 255u) << "the table is laid out for 255-byte names";
-  const std::string umlaut = "\xC3\x84";  // two bytes of UTF-8
+  // The host's names are UTF-8: a code page 437 character of the DOS name takes two or three
+  // bytes there, and the host's limit counts those.
+  const std::string umlaut = "\xC3\x84";    // Ä, 0x8E under DOS
+  const std::string line = "\xE2\x94\x80";  // ─, 0xC4 under DOS
   struct Case {
-    std::string name;
+    std::string name;  // on the host
     int error;
+    std::string dosName = {};  // when it differs
   };
   std::vector<Case> cases;
   for (size_t bytes = 250; bytes <= 256; ++bytes) {
     cases.push_back({std::string(bytes, 'z'), bytes <= nameMax ? 0 : 3});
     cases.push_back({std::string(bytes - 4, 'y') + ".wav", bytes <= nameMax ? 0 : 3});
   }
-  // Cut after 251 bytes, the stem would end inside the second character.
-  cases.push_back({std::string(250, 'x') + umlaut + umlaut + "x", 0});
+  // Cut after 251 bytes, the stem would end inside the character after the x's.
+  cases.push_back(
+      {std::string(250, 'x') + umlaut + umlaut + "x", 0, std::string(250, 'x') + "\x8E\x8E" + "x"});
+  std::string lines;
+  for (int i = 0; i < 84; ++i) lines += line;
+  cases.push_back({lines + ".v", 0, std::string(84, '\xC4') + ".v"});
+  // 200 bytes under DOS, 400 on the host.
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  cases.push_back({accents, 3, std::string(200, '\x82')});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.name.size()) + " bytes: " + c.name.substr(0, 4) + "...");
-    const std::string path = "C:\\" + c.name;
+    const std::string path = "C:\\" + (c.dosName.empty() ? c.name : c.dosName);
     DosHandle handle = -7;
     ASSERT_EQ(files_.StartReplacement(path, handle), c.error);
     if (c.error != 0) {
