@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -1053,6 +1054,198 @@ TEST_F(HostDosFileSystemTest, DrivesAreValidWhenTheirFolderExists) {
   EXPECT_FALSE(missing.DriveValid('F'));
   DosHandle handle = 0;
   EXPECT_EQ(missing.Open("F:\\X", DosOpenMode::kRead, handle), 15);
+}
+
+// Names are code page 437 bytes inside the programs and UTF-8 on the host.
+class DosNamesTest : public DosFindTest {
+ protected:
+  std::vector<std::string> List(const std::string& spec, uint8_t attributes = 0) {
+    int error = -1;
+    std::vector<std::string> names = Search(spec, attributes, error);
+    EXPECT_EQ(error, 0) << spec;
+    return names;
+  }
+  std::string Contents(const std::string& path) {
+    std::string contents;
+    const int error = ReadAll(path, contents);
+    return error == 0 ? contents : "error " + std::to_string(error);
+  }
+};
+
+// What a program creates is named in UTF-8 on the host, lists under its own name with ASCII
+// letters upper-cased, and opens, renames and deletes by it; é and É stay apart, as DOS keeps
+// them.
+TEST_F(DosNamesTest, NewFilesAreNamedInUtf8AndKeepTheirDosNames) {
+  struct Case {
+    std::string dos;
+    std::string host;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {"CAF\x82.VMR", "CAF\xC3\xA9.VMR", "CAF\x82.VMR"},
+      {"m\x81"
+       "de.vmr",
+       "m\xC3\xBC"
+       "de.vmr",
+       "M\x81"
+       "DE.VMR"},
+      {"\x90T\x90.VMR", "\xC3\x89T\xC3\x89.VMR", "\x90T\x90.VMR"},
+      {"ni\xA4o.vmr", "ni\xC3\xB1o.vmr", "NI\xA4O.VMR"},
+      {"\x9C"
+       "5.VMR",
+       "\xC2\xA3"
+       "5.VMR",
+       "\x9C"
+       "5.VMR"},
+      {"\x9D.VMR", "\xC2\xA5.VMR", "\x9D.VMR"},
+      {"stra\xE1"
+       "e.vmr",
+       "stra\xC3\x9F"
+       "e.vmr",
+       "STRA\xE1"
+       "E.VMR"},
+      {"\xC4\xC5\xCD.VMR", "\xE2\x94\x80\xE2\x94\xBC\xE2\x95\x90.VMR", "\xC4\xC5\xCD.VMR"},
+      {"plain.vmr", "plain.vmr", "PLAIN.VMR"},
+  };
+  fs::create_directories(Host("NAMES"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    WriteAll("C:\\NAMES\\" + c.dos, c.host);
+    EXPECT_EQ(ReadHostFile(Host("NAMES/" + c.host)), c.host);
+    EXPECT_EQ(Contents("C:\\NAMES\\" + c.listed), c.host);
+    EXPECT_EQ(List("C:\\NAMES\\" + c.listed), std::vector<std::string>{c.listed});
+    EXPECT_EQ(files_.HostName("C:\\NAMES\\" + c.listed), Host("NAMES/" + c.host).string());
+  }
+  EXPECT_EQ(List("C:\\NAMES\\*.VMR").size(), std::size(cases));
+  EXPECT_EQ(List("C:\\NAMES\\CAF?.VMR"), std::vector<std::string>{"CAF\x82.VMR"});
+  EXPECT_EQ(List("C:\\NAMES\\?.VMR"), std::vector<std::string>{"\x9D.VMR"});
+  EXPECT_EQ(Contents("C:\\NAMES\\\x82T\x82.VMR"), "error 2");  // é is not É
+  EXPECT_EQ(Contents("C:\\NAMES\\caf\x82.vmr"), "CAF\xC3\xA9.VMR");
+
+  ASSERT_EQ(files_.Rename("C:\\NAMES\\CAF\x82.VMR", "C:\\NAMES\\TH\x82.VMR"), 0);
+  EXPECT_EQ(ReadHostFile(Host("NAMES/TH\xC3\xA9.VMR")), "CAF\xC3\xA9.VMR");
+  ASSERT_EQ(files_.Rename("C:\\NAMES\\TH\x82.VMR", "C:\\NAMES\\th\x82.vmr"), 0);  // case alone
+  EXPECT_TRUE(fs::exists(Host("NAMES/th\xC3\xA9.vmr")));
+  EXPECT_FALSE(fs::exists(Host("NAMES/TH\xC3\xA9.VMR")));
+  ASSERT_EQ(files_.Delete("C:\\NAMES\\TH\x82.VMR"), 0);
+  EXPECT_FALSE(fs::exists(Host("NAMES/th\xC3\xA9.vmr")));
+
+  DosHandle handle = 0;
+  ASSERT_EQ(files_.StartReplacement("C:\\NAMES\\\x9D.VMR", handle), 0);
+  ASSERT_EQ(files_.FinishReplacement(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host("NAMES/\xC2\xA5.VMR")), "");
+  for (const auto& entry : fs::directory_iterator(Host("NAMES"))) {
+    EXPECT_EQ(entry.path().filename().string().find('$'), std::string::npos);
+  }
+}
+
+// Names made outside: those of the code page list as their characters, the rest with a "_"
+// for each character it lacks or byte that is not UTF-8; each opens by what is listed. Files
+// that earlier versions named with raw code page 437 bytes list that way too, and still open
+// by their old names.
+TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
+  struct Case {
+    std::string host;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {"n\xC3\xA9.vmr", "N\x82.VMR"},
+      {"\xE2\x82\xAC"
+       "uro.vmr",
+       "_URO.VMR"},
+      {"\xE4\xB8\xAD\xE6\x96\x87.vmr", "__.VMR"},
+      {"\xF0\x9F\x8E\xB5.vmr", "_.VMR"},
+      {"old\x82.vmr", "OLD_.VMR"},  // raw code page 437
+      {"\xC3(x.vmr", "_(X.VMR"},    // not UTF-8
+      {"back\\slash.vmr", "BACK_SLASH.VMR"},
+  };
+  std::vector<std::string> listed;
+  for (const Case& c : cases) {
+    temp_.Write("c/Outside/" + c.host, c.host);
+    listed.push_back(c.listed);
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(List("C:\\OUTSIDE\\*.*"), listed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed);
+    EXPECT_EQ(Contents("C:\\OUTSIDE\\" + c.listed), c.host);
+    EXPECT_EQ(List("C:\\OUTSIDE\\" + c.listed), std::vector<std::string>{c.listed});
+    EXPECT_EQ(files_.HostName("C:\\OUTSIDE\\" + c.listed), Host("Outside/" + c.host).string());
+    WriteAll("C:\\OUTSIDE\\" + c.listed, "rewritten");
+    EXPECT_EQ(ReadHostFile(Host("Outside/" + c.host)), "rewritten");
+  }
+  EXPECT_EQ(List("C:\\OUTSIDE\\N?.VMR"), std::vector<std::string>{"N\x82.VMR"});
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\OLD\x82.VMR"), "rewritten");  // a path kept from before
+  EXPECT_EQ(fs::exists(Host("Outside/old\xC3\xA9.vmr")), false);
+  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\_URO.VMR", "C:\\OUTSIDE\\EURO.VMR"), 0);
+  EXPECT_TRUE(fs::exists(Host("Outside/EURO.VMR")));
+  ASSERT_EQ(files_.Delete("C:\\OUTSIDE\\__.VMR"), 0);
+  EXPECT_FALSE(fs::exists(Host("Outside/\xE4\xB8\xAD\xE6\x96\x87.vmr")));
+
+  // Folders likewise, in paths and as the current directory.
+  temp_.Write("c/Outside/dir\xC3\xBC/in.txt", "in u");
+  temp_.Write("c/Outside/\xE2\x9C\x93/in.txt", "in check");
+  EXPECT_EQ(List("C:\\OUTSIDE\\D*", dos_attr::kDirectory), std::vector<std::string>{"DIR\x81"});
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\DIR\x81\\IN.TXT"), "in u");
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\_\\IN.TXT"), "in check");
+  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\DIR\x81"), 0);
+  std::string current;
+  ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
+  EXPECT_EQ(current, "C:\\Outside\\dir\x81\\");
+  EXPECT_EQ(Contents("IN.TXT"), "in u");
+  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\_"), 0);
+  ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
+  EXPECT_EQ(current, "C:\\Outside\\_\\");
+  EXPECT_EQ(Contents("IN.TXT"), "in check");
+}
+
+// Host names that convert to one DOS name list once, as the entry that name opens: the one
+// whose name it is byte for byte, else the first in byte order. A UTF-8 name and a raw one of
+// before each keep a DOS name of their own.
+TEST_F(DosNamesTest, HostNamesThatShareADosNameListOnceAsTheOneItOpens) {
+  temp_.Write("c/Twins/a\xE2\x9C\x93.vmr", "check");
+  temp_.Write("c/Twins/a\xE2\x82\xAC.vmr", "euro");
+  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"A_.VMR"});
+  EXPECT_EQ(Contents("C:\\TWINS\\A_.VMR"), "euro");  // E2 82 before E2 9C
+  temp_.Write("c/Twins/a_.vmr", "plain");
+  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"A_.VMR"});
+  EXPECT_EQ(Contents("C:\\TWINS\\A_.VMR"), "plain");
+  DosFindState state;
+  DosFindData found;
+  ASSERT_EQ(files_.FindFirst("C:\\TWINS\\A*.VMR", 0, state, found), 0);
+  EXPECT_EQ(found.sizeBytes, 5u);  // the listing describes the one the name opens
+
+  temp_.Write("c/Both/caf\xC3\xA9.vmr", "utf-8");
+  temp_.Write("c/Both/caf\x82.vmr", "raw");
+  EXPECT_EQ(List("C:\\BOTH\\*.*"), (std::vector<std::string>{"CAF_.VMR", "CAF\x82.VMR"}));
+  EXPECT_EQ(Contents("C:\\BOTH\\CAF\x82.VMR"), "utf-8");
+  EXPECT_EQ(Contents("C:\\BOTH\\CAF_.VMR"), "raw");
+}
+
+// A host path turns into a DOS path only where that leads back to it.
+TEST_F(DosNamesTest, HostPathsOfNamesOutsideTheCodePage) {
+  temp_.Write("c/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "");
+  temp_.Write("c/Paths/\xE2\x82\xAC/x.vmr", "");
+  temp_.Write("c/Paths/a\xE2\x9C\x93.vmr", "");
+  temp_.Write("c/Paths/a\xE2\x82\xAC.vmr", "");
+  const std::string root = fs::canonical(Host("")).string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "C:\\Paths\\dir\x81\\caf\x82.vmr"},
+      {"/Paths/dir\xC3\xBC/new\xC3\xA9.vmr", "C:\\Paths\\dir\x81\\new\x82.vmr"},  // not yet
+      {"/Paths/\xE2\x82\xAC/x.vmr", "C:\\Paths\\_\\x.vmr"},
+      {"/Paths/a\xE2\x82\xAC.vmr", "C:\\Paths\\a_.vmr"},
+      {"/Paths/a\xE2\x9C\x93.vmr", ""},                 // a_.vmr opens its twin
+      {"/Paths/\xE2\x82\xAC/new\xE2\x82\xAC.vmr", ""},  // a new file would be new_.vmr
+  };
+  for (const auto& [host, dos] : cases) {
+    SCOPED_TRACE(host);
+    EXPECT_EQ(files_.ToDosPath(root + host), dos);
+    std::string back;
+    if (!dos.empty()) {
+      ASSERT_EQ(files_.ToHostPath(dos, back), 0);
+      EXPECT_EQ(back, root + host);
+    }
+  }
 }
 
 TEST(DriveMapFromEnvironmentTest, MapsCToTheRootAndFurtherLettersFromVariables) {
