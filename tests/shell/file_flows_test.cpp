@@ -188,6 +188,42 @@ TEST_F(FileFlowsTest, FileLoadOfAnUnchangedImageGoesStraightToThePickerAndLoadsT
   EXPECT_EQ(ConfirmBeeps(), 2);  // both loads
 }
 
+// Names with letters of the code page's upper half are UTF-8 on the host: what File Save writes
+// under a typed é, other programs open by its name, and a file named so outside lists under
+// its own letters; both load back.
+TEST_F(FileFlowsTest, NamesWithAccentsAreUtf8OnTheHostAndLoadBack) {
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/OTHER.VMR", AsString(kOther));
+  dir.Write("WORK/n\xC3\xA9.VMR", AsString(kWind));  // made outside
+  AfterTheTitle();
+  FileSave();
+  Type("C:\\WORK\\CAF\x82.VMR");  // as the keyboard gives a typed é
+  Key(kEnter, 13);
+  FileLoad();
+  const size_t picker = Next() - 1;
+  Choose('O');
+  FileLoad();
+  Choose('C');
+  PlaybackGo();
+  FileLoad();
+  Choose('N');
+  PlaybackGo();
+  FileExit();
+  EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+  EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "CAF\xC3\xA9.VMR"), AsString(kHello));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "WORK"), {}), 4);
+  const std::string& list = Shot(picker);
+  EXPECT_NE(list.find("CAF\xC3\xA9.VMR"), std::string::npos) << list;
+  EXPECT_NE(list.find("N\xC3\xA9.VMR"), std::string::npos) << list;
+  EXPECT_FALSE(Shown("\xE2\x94\x9C"));  // ├, the first byte of é's UTF-8 shown as a glyph
+  // Two playbacks: CAFé.VMR after OTHER.VMR was loaded, then né.VMR.
+  const Bytes played = Played();
+  ASSERT_EQ(played.size(), kHello.size() + 1 + kWind.size() + 1);
+  EXPECT_EQ(Bytes(played.begin(), played.begin() + static_cast<long>(kHello.size())), kHello);
+  ExpectLastPlayed(kWind);
+  EXPECT_EQ(ConfirmBeeps(), 5);  // four loads and the save
+}
+
 // A sound file named on the command line that cannot be read (read-only: loading opens it for
 // writing too): said with its name, and the workbench goes on with no image, nothing offered
 // for saving at the end.
