@@ -1177,6 +1177,11 @@ TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
   EXPECT_EQ(List("C:\\OUTSIDE\\N?.VMR"), std::vector<std::string>{"N\x82.VMR"});
   EXPECT_EQ(Contents("C:\\OUTSIDE\\OLD\x82.VMR"), "rewritten");  // a path kept from before
   EXPECT_EQ(fs::exists(Host("Outside/old\xC3\xA9.vmr")), false);
+  // A rename to the name it lists under leaves the € be.
+  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\_URO.VMR", "C:\\OUTSIDE\\_uro.vmr"), 0);
+  EXPECT_EQ(ReadHostFile(Host("Outside/\xE2\x82\xAC"
+                              "uro.vmr")),
+            "rewritten");
   ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\_URO.VMR", "C:\\OUTSIDE\\EURO.VMR"), 0);
   EXPECT_TRUE(fs::exists(Host("Outside/EURO.VMR")));
   ASSERT_EQ(files_.Delete("C:\\OUTSIDE\\__.VMR"), 0);
