@@ -287,7 +287,8 @@ int HostDosFileSystem::Rename(std::string_view from, std::string_view to) {
   if (target.nameEmpty || target.isDriveRoot) return dos_error::kPathNotFound;
   std::string targetPath = target.hostPath;
   // A new name that differs only in case finds the source itself: rename to the name as given.
-  // One that finds it through a stand-in ("_" for a €) is the name it has: it keeps its own.
+  // One that finds it under another host name (a backslash's "_", a raw byte of before) is the
+  // name it has: it keeps its own.
   if (targetPath == source.hostPath) {
     if (!EqualsIgnoringAsciiCase(target.givenName, source.hostName)) return dos_error::kNone;
     targetPath = JoinHost(target.directory, target.givenName);

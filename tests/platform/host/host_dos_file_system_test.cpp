@@ -1106,6 +1106,11 @@ TEST_F(DosNamesTest, NewFilesAreNamedInUtf8AndKeepTheirDosNames) {
        "E.VMR"},
       {"\xC4\xC5\xCD.VMR", "\xE2\x94\x80\xE2\x94\xBC\xE2\x95\x90.VMR", "\xC4\xC5\xCD.VMR"},
       {"plain.vmr", "plain.vmr", "PLAIN.VMR"},
+      // The host's bytes of a character the code page lacks, as a listing gave them.
+      {"\xE2\x82\xAC.vmr", "\xE2\x82\xAC.vmr", "\xE2\x82\xAC.VMR"},
+      {"\xD0\xB4\xD0\xB0.vmr", "\xD0\xB4\xD0\xB0.vmr", "\xD0\xB4\xD0\xB0.VMR"},  // да
+      // Typed code page characters that spell such bytes (╨ö is D0 94) are that character.
+      {"\xD0\x94.vmr", "\xD0\x94.vmr", "\xD0\x94.VMR"},
   };
   fs::create_directories(Host("NAMES"));
   for (const Case& c : cases) {
@@ -1139,8 +1144,8 @@ TEST_F(DosNamesTest, NewFilesAreNamedInUtf8AndKeepTheirDosNames) {
   }
 }
 
-// Names made outside: those of the code page list as their characters, the rest with a "_"
-// for each character it lacks or byte that is not UTF-8; each opens by what is listed. Files
+// Names made outside: characters of the code page list as themselves, those it lacks and bytes
+// that are not UTF-8 as their bytes, a backslash as "_"; each opens by what is listed. Files
 // that earlier versions named with raw code page 437 bytes list that way too, and still open
 // by their old names.
 TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
@@ -1152,11 +1157,14 @@ TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
       {"n\xC3\xA9.vmr", "N\x82.VMR"},
       {"\xE2\x82\xAC"
        "uro.vmr",
-       "_URO.VMR"},
-      {"\xE4\xB8\xAD\xE6\x96\x87.vmr", "__.VMR"},
-      {"\xF0\x9F\x8E\xB5.vmr", "_.VMR"},
-      {"old\x82.vmr", "OLD_.VMR"},  // raw code page 437
-      {"\xC3(x.vmr", "_(X.VMR"},    // not UTF-8
+       "\xE2\x82\xAC"
+       "URO.VMR"},
+      {"\xE4\xB8\xAD\xE6\x96\x87.vmr", "\xE4\xB8\xAD\xE6\x96\x87.VMR"},
+      {"\xF0\x9F\x8E\xB5.vmr", "\xF0\x9F\x8E\xB5.VMR"},
+      {"\xD0\xB4\xD0\xB0.vmr", "\xD0\xB4\xD0\xB0.VMR"},  // да: the case of ASCII alone
+      {"old\x82.vmr", "OLD\x82.VMR"},                    // raw code page 437
+      {"\xC3(x.vmr", "\xC3(X.VMR"},                      // not UTF-8
+      {"\xE2\x95\xA8\xC3\xB6.vmr", "\xD0\x94.VMR"},      // ╨ö, whose bytes are Д's
       {"back\\slash.vmr", "BACK_SLASH.VMR"},
   };
   std::vector<std::string> listed;
@@ -1174,73 +1182,121 @@ TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
     WriteAll("C:\\OUTSIDE\\" + c.listed, "rewritten");
     EXPECT_EQ(ReadHostFile(Host("Outside/" + c.host)), "rewritten");
   }
+  EXPECT_EQ(std::distance(fs::directory_iterator(Host("Outside")), {}), std::ssize(cases));
   EXPECT_EQ(List("C:\\OUTSIDE\\N?.VMR"), std::vector<std::string>{"N\x82.VMR"});
-  EXPECT_EQ(Contents("C:\\OUTSIDE\\OLD\x82.VMR"), "rewritten");  // a path kept from before
   EXPECT_EQ(fs::exists(Host("Outside/old\xC3\xA9.vmr")), false);
-  // A rename to the name it lists under leaves the € be.
-  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\_URO.VMR", "C:\\OUTSIDE\\_uro.vmr"), 0);
-  EXPECT_EQ(ReadHostFile(Host("Outside/\xE2\x82\xAC"
-                              "uro.vmr")),
-            "rewritten");
-  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\_URO.VMR", "C:\\OUTSIDE\\EURO.VMR"), 0);
+  // A rename to the name it lists under leaves the host name be where that name would write
+  // another: the backslash, the raw byte, the ╨ö.
+  for (const char* name : {"back_slash.vmr", "old\x82.vmr", "\xD0\x94.vmr"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(
+        files_.Rename(std::string("C:\\OUTSIDE\\") + name, std::string("C:\\OUTSIDE\\") + name), 0);
+  }
+  EXPECT_EQ(ReadHostFile(Host("Outside/back\\slash.vmr")), "rewritten");
+  EXPECT_EQ(ReadHostFile(Host("Outside/old\x82.vmr")), "rewritten");
+  EXPECT_EQ(ReadHostFile(Host("Outside/\xE2\x95\xA8\xC3\xB6.vmr")), "rewritten");
+  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\\xE2\x82\xAC"
+                          "URO.VMR",
+                          "C:\\OUTSIDE\\EURO.VMR"),
+            0);
   EXPECT_TRUE(fs::exists(Host("Outside/EURO.VMR")));
-  ASSERT_EQ(files_.Delete("C:\\OUTSIDE\\__.VMR"), 0);
+  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\EURO.VMR", "C:\\OUTSIDE\\\xE2\x82\xAC.VMR"), 0);
+  EXPECT_TRUE(fs::exists(Host("Outside/\xE2\x82\xAC.VMR")));
+  ASSERT_EQ(files_.Delete("C:\\OUTSIDE\\\xE4\xB8\xAD\xE6\x96\x87.VMR"), 0);
   EXPECT_FALSE(fs::exists(Host("Outside/\xE4\xB8\xAD\xE6\x96\x87.vmr")));
 
   // Folders likewise, in paths and as the current directory.
+  const std::string documents =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
   temp_.Write("c/Outside/dir\xC3\xBC/in.txt", "in u");
-  temp_.Write("c/Outside/\xE2\x9C\x93/in.txt", "in check");
+  temp_.Write("c/Outside/" + documents + "/in.txt", "in documents");
   EXPECT_EQ(List("C:\\OUTSIDE\\D*", dos_attr::kDirectory), std::vector<std::string>{"DIR\x81"});
+  EXPECT_EQ(List("C:\\OUTSIDE\\" + documents.substr(0, 4) + "*", dos_attr::kDirectory),
+            std::vector<std::string>{documents});
   EXPECT_EQ(Contents("C:\\OUTSIDE\\DIR\x81\\IN.TXT"), "in u");
-  EXPECT_EQ(Contents("C:\\OUTSIDE\\_\\IN.TXT"), "in check");
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\" + documents + "\\IN.TXT"), "in documents");
   ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\DIR\x81"), 0);
   std::string current;
   ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
   EXPECT_EQ(current, "C:\\Outside\\dir\x81\\");
   EXPECT_EQ(Contents("IN.TXT"), "in u");
-  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\_"), 0);
+  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\" + documents), 0);
   ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
-  EXPECT_EQ(current, "C:\\Outside\\_\\");
-  EXPECT_EQ(Contents("IN.TXT"), "in check");
+  EXPECT_EQ(current, "C:\\Outside\\" + documents + "\\");
+  EXPECT_EQ(Contents("IN.TXT"), "in documents");
+  WriteAll("NEW\xE2\x82\xAC.VMR", "new");
+  EXPECT_EQ(ReadHostFile(Host("Outside/" + documents + "/NEW\xE2\x82\xAC.VMR")), "new");
 }
 
 // Host names that convert to one DOS name list once, as the entry that name opens: the one
-// whose name it is byte for byte, else the first in byte order. A UTF-8 name and a raw one of
-// before each keep a DOS name of their own.
+// whose name it is byte for byte, else the first in byte order.
 TEST_F(DosNamesTest, HostNamesThatShareADosNameListOnceAsTheOneItOpens) {
-  temp_.Write("c/Twins/a\xE2\x9C\x93.vmr", "check");
-  temp_.Write("c/Twins/a\xE2\x82\xAC.vmr", "euro");
-  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"A_.VMR"});
-  EXPECT_EQ(Contents("C:\\TWINS\\A_.VMR"), "euro");  // E2 82 before E2 9C
-  temp_.Write("c/Twins/a_.vmr", "plain");
-  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"A_.VMR"});
-  EXPECT_EQ(Contents("C:\\TWINS\\A_.VMR"), "plain");
+  temp_.Write("c/Twins/x\\y.vmr", "lower");
+  temp_.Write("c/Twins/X\\y.vmr", "upper");
+  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"X_Y.VMR"});
+  EXPECT_EQ(Contents("C:\\TWINS\\X_Y.VMR"), "upper");  // X before x
+  temp_.Write("c/Twins/X_Y.VMR", "plain");
+  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"X_Y.VMR"});
+  EXPECT_EQ(Contents("C:\\TWINS\\X_Y.VMR"), "plain");
   DosFindState state;
   DosFindData found;
-  ASSERT_EQ(files_.FindFirst("C:\\TWINS\\A*.VMR", 0, state, found), 0);
+  ASSERT_EQ(files_.FindFirst("C:\\TWINS\\X*.VMR", 0, state, found), 0);
   EXPECT_EQ(found.sizeBytes, 5u);  // the listing describes the one the name opens
 
-  temp_.Write("c/Both/caf\xC3\xA9.vmr", "utf-8");
-  temp_.Write("c/Both/caf\x82.vmr", "raw");
-  EXPECT_EQ(List("C:\\BOTH\\*.*"), (std::vector<std::string>{"CAF_.VMR", "CAF\x82.VMR"}));
+  // A raw name of before beside its UTF-8 twin: the UTF-8 one is the name's own.
+  temp_.Write("c/Both/CAF\x82.VMR", "raw");
+  EXPECT_EQ(Contents("C:\\BOTH\\CAF\x82.VMR"), "raw");
+  temp_.Write("c/Both/CAF\xC3\xA9.VMR", "utf-8");
+  EXPECT_EQ(List("C:\\BOTH\\*.*"), std::vector<std::string>{"CAF\x82.VMR"});
   EXPECT_EQ(Contents("C:\\BOTH\\CAF\x82.VMR"), "utf-8");
-  EXPECT_EQ(Contents("C:\\BOTH\\CAF_.VMR"), "raw");
+  EXPECT_EQ(Contents("C:\\BOTH\\caf\x82.vmr"), "raw");  // the first in byte order
+  // ╨ö made outside, and Д: D0 94 is Д's name.
+  temp_.Write("c/Spelt/\xE2\x95\xA8\xC3\xB6", "spelt");
+  temp_.Write("c/Spelt/\xD0\x94", "de");
+  EXPECT_EQ(List("C:\\SPELT\\*.*"), std::vector<std::string>{"\xD0\x94"});
+  EXPECT_EQ(Contents("C:\\SPELT\\\xD0\x94"), "de");
+
+  // A raw name of before that is UTF-8 of a code page character lists as that character, and
+  // still opens by its old name: ├⌐ kept as C3 A9 is é.
+  temp_.Write("c/Raw/\xC3\xA9.vmr", "raw");
+  EXPECT_EQ(List("C:\\RAW\\*.*"), std::vector<std::string>{"\x82.VMR"});
+  EXPECT_EQ(Contents("C:\\RAW\\\x82.VMR"), "raw");
+  EXPECT_EQ(Contents("C:\\RAW\\\xC3\xA9.VMR"), "raw");
 }
 
-// A host path turns into a DOS path only where that leads back to it.
+// A host path turns into a DOS path where that leads back to it: always, but for a backslash or
+// a byte that is not UTF-8 in a name that is not there yet or whose DOS name opens another.
 TEST_F(DosNamesTest, HostPathsOfNamesOutsideTheCodePage) {
+  const std::string documents =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
   temp_.Write("c/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "");
   temp_.Write("c/Paths/\xE2\x82\xAC/x.vmr", "");
   temp_.Write("c/Paths/a\xE2\x9C\x93.vmr", "");
-  temp_.Write("c/Paths/a\xE2\x82\xAC.vmr", "");
+  temp_.Write("c/Paths/" + documents + "/x.vmr", "");
+  temp_.Write("c/Paths/back\\slash.vmr", "");
+  temp_.Write("c/Paths/old\x82.vmr", "");
+  temp_.Write("c/Paths/\xE2\x95\xA8\xC3\xB6.vmr", "");
+  temp_.Write("c/Twin/x\\y.vmr", "");
+  temp_.Write("c/Twin/x_y.vmr", "");
+  temp_.Write("c/Twin/caf\x82.vmr", "");
+  temp_.Write("c/Twin/caf\xC3\xA9.vmr", "");
   const std::string root = fs::canonical(Host("")).string();
   const std::pair<std::string, std::string> cases[] = {
       {"/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "C:\\Paths\\dir\x81\\caf\x82.vmr"},
       {"/Paths/dir\xC3\xBC/new\xC3\xA9.vmr", "C:\\Paths\\dir\x81\\new\x82.vmr"},  // not yet
-      {"/Paths/\xE2\x82\xAC/x.vmr", "C:\\Paths\\_\\x.vmr"},
-      {"/Paths/a\xE2\x82\xAC.vmr", "C:\\Paths\\a_.vmr"},
-      {"/Paths/a\xE2\x9C\x93.vmr", ""},                 // a_.vmr opens its twin
-      {"/Paths/\xE2\x82\xAC/new\xE2\x82\xAC.vmr", ""},  // a new file would be new_.vmr
+      {"/Paths/\xE2\x82\xAC/x.vmr", "C:\\Paths\\\xE2\x82\xAC\\x.vmr"},
+      {"/Paths/\xE2\x82\xAC/new\xE2\x82\xAC.vmr", "C:\\Paths\\\xE2\x82\xAC\\new\xE2\x82\xAC.vmr"},
+      {"/Paths/a\xE2\x9C\x93.vmr", "C:\\Paths\\a\xE2\x9C\x93.vmr"},
+      {"/Paths/" + documents + "/x.vmr", "C:\\Paths\\" + documents + "\\x.vmr"},
+      {"/Paths/" + documents + "/\xD0\xBD.vmr", "C:\\Paths\\" + documents + "\\\xD0\xBD.vmr"},
+      {"/Paths/back\\slash.vmr", "C:\\Paths\\back_slash.vmr"},
+      {"/Paths/old\x82.vmr", "C:\\Paths\\old\x82.vmr"},
+      {"/Paths/\xE2\x95\xA8\xC3\xB6.vmr", "C:\\Paths\\\xD0\x94.vmr"},
+      {"/Paths/new\\slash.vmr", ""},               // a new file would be new_slash.vmr
+      {"/Paths/new\x82.vmr", ""},                  // ... or new\xC3\xA9.vmr
+      {"/Paths/\xE2\x95\xA8\xC3\xB6new.vmr", ""},  // ... or Дnew.vmr
+      {"/Twin/x\\y.vmr", ""},                      // x_y.vmr opens its twin
+      {"/Twin/caf\x82.vmr", ""},                   // caf\x82.vmr opens the UTF-8 one
   };
   for (const auto& [host, dos] : cases) {
     SCOPED_TRACE(host);

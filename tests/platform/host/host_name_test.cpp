@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace vocamire {
 namespace {
@@ -11,56 +12,76 @@ TEST(HostNameTest, CodePage437NamesAreUtf8OnTheHostAndBack) {
   struct Case {
     std::string host;
     std::string dos;
-    bool both;  // the DOS name leads back to the host name
+    std::string back = {};  // the DOS name's host name, when it is not host
   };
   const Case cases[] = {
-      {"HELLO.VMR", "HELLO.VMR", true},
-      {"hello.vmr", "hello.vmr", true},  // the case is the search's to change
-      {"caf\xC3\xA9.VMR", "caf\x82.VMR", true},
-      {"dir\xC3\xBC", "dir\x81", true},
+      {"HELLO.VMR", "HELLO.VMR"},
+      {"hello.vmr", "hello.vmr"},  // the case is the search's to change
+      {"caf\xC3\xA9.VMR", "caf\x82.VMR"},
+      {"dir\xC3\xBC", "dir\x81"},
       {"\xC3\x89"
        "cole",
        "\x90"
-       "cole",
-       true},  // É
-      {"ni\xC3\xB1o", "ni\xA4o", true},
+       "cole"},  // É
+      {"ni\xC3\xB1o", "ni\xA4o"},
       {"\xC2\xA3"
        "5 \xC2\xA5",
        "\x9C"
-       "5 \x9D",
-       true},
+       "5 \x9D"},
       {"Stra\xC3\x9F"
        "e",
        "Stra\xE1"
-       "e",
-       true},
-      {"\xE2\x94\x80\xE2\x94\xBC\xE2\x95\x90", "\xC4\xC5\xCD", true},  // ─┼═
+       "e"},
+      {"\xE2\x94\x80\xE2\x94\xBC\xE2\x95\x90", "\xC4\xC5\xCD"},  // ─┼═
       {"a\xC2\xA0"
        "b",
        "a\xFF"
-       "b",
-       true},  // the no-break space is 0xFF
-      // What the code page cannot write stands as "_", one a character.
+       "b"},  // the no-break space is 0xFF
+      // What the code page cannot write keeps its UTF-8 bytes, and they go back as they are.
       {"\xE2\x82\xAC"
        "uro",
-       "_uro", false},                                    // €
-      {"\xE4\xB8\xAD\xE6\x96\x87.vmr", "__.vmr", false},  // CJK
-      {"\xF0\x9F\x8E\xB5.vmr", "_.vmr", false},           // an emoji
-      {"\xE2\x98\xBA", "_", false},  // ☺ is the glyph of 0x01, which no name holds
-      {"e\xCC\x81", "e_", false},    // a combining accent
-      {"a\\b", "a_b", false},        // a backslash would split the name
-      // Bytes that are not UTF-8 stand as "_", one a byte: a raw name of earlier versions.
-      {"caf\x82.VMR", "caf_.VMR", false},
-      {"\xC3(\xE2\x82", "_(__", false},
-      {"\xED\xA0\x80", "___", false},  // a surrogate
-      {"", "", true},
+       "\xE2\x82\xAC"
+       "uro"},                                                           // €
+      {"\xE4\xB8\xAD\xE6\x96\x87.vmr", "\xE4\xB8\xAD\xE6\x96\x87.vmr"},  // CJK
+      {"\xF0\x9F\x8E\xB5.vmr", "\xF0\x9F\x8E\xB5.vmr"},                  // an emoji
+      {"\xD0\x94\xD0\xBE\xD0\xBA", "\xD0\x94\xD0\xBE\xD0\xBA"},          // Cyrillic
+      {"\xCE\xB1\xCE\xB2", "\xE0\xCE\xB2"},  // Greek α is 0xE0, β is not in the code page
+      {"\xE2\x98\xBA", "\xE2\x98\xBA"},      // ☺ is the glyph of 0x01, which no name holds
+      {"e\xCC\x81", "e\xCC\x81"},            // a combining accent
+      {"\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC", "\xE2\x82\xAC\x82\xE2\x82\xAC"},  // €é€
+      {"a\\b", "a_b", "a_b"},  // a backslash would split the name
+      // Bytes that are not UTF-8 keep themselves: a raw name of earlier versions, any other
+      // encoding. Under DOS they are code page 437, so the host calls them otherwise.
+      {"caf\x82.VMR", "caf\x82.VMR", "caf\xC3\xA9.VMR"},
+      {"\xC3(\xE2\x82", "\xC3(\xE2\x82", "\xE2\x94\x9C(\xCE\x93\xC3\xA9"},  // ├(Γé
+      {"\xED\xA0\x80", "\xED\xA0\x80", "\xCF\x86\xC3\xA1\xC3\x87"},         // a surrogate: φáÇ
+      // Code page characters that spell the UTF-8 of one outside it: ╨ö is D0 94, Д.
+      {"\xE2\x95\xA8\xC3\xB6", "\xD0\x94", "\xD0\x94"},
+      {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     EXPECT_EQ(DosNameOfHost(c.host), c.dos);
-    if (c.both) {
-      EXPECT_EQ(HostNameOfDos(c.dos), c.host);
-    }
+    EXPECT_EQ(HostNameOfDos(c.dos), c.back.empty() ? c.host : c.back);
+  }
+}
+
+// Names typed under DOS: code page characters that spell the UTF-8 of a character outside the
+// code page are taken as it; those that spell one inside it stay themselves.
+TEST(HostNameTest, TypedNamesThatSpellUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xD0\x94.VMR", "\xD0\x94.VMR"},          // ╨ö: Д
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},          // Γé¼: €
+      {"\xC3\xA9", "\xE2\x94\x9C\xE2\x8C\x90"},  // ├⌐ spells é, which is 0x82: ├⌐ it stays
+      {"\xD0", "\xE2\x95\xA8"},                  // ╨ alone
+      {"\xD0\x94\x94", "\xD0\x94\xC3\xB6"},      // Д, then ö
+      {"\xC0\x80", "\xE2\x94\x94\xC3\x87"},      // an overlong NUL is no character: └Ç
+      {"\xF4\x90\x80\x80", "\xE2\x8C\xA0\xC3\x89\xC3\x87\xC3\x87"},  // above U+10FFFF: ⌠ÉÇÇ
+  };
+  for (const auto& [dos, host] : cases) {
+    SCOPED_TRACE(dos);
+    EXPECT_EQ(HostNameOfDos(dos), host);
+    EXPECT_EQ(DosNameOfHost(host), dos);
   }
 }
 

@@ -9,13 +9,22 @@ namespace vocamire {
 std::string HostNameOfDos(std::string_view dosName) {
   std::string host;
   host.reserve(dosName.size());
-  for (const char c : dosName) {
-    const auto byte = static_cast<uint8_t>(c);
+  for (size_t at = 0; at < dosName.size();) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8At(dosName, at, code);
+    // The host's own name for a character the code page lacks, as DosNameOfHost kept it.
+    if (length > 1 && Cp437UpperByteOf(code) == 0) {
+      host.append(dosName, at, length);
+      at += length;
+      continue;
+    }
+    const auto byte = static_cast<uint8_t>(dosName[at]);
     if (byte < 0x80) {
-      host += c;
+      host += dosName[at];
     } else {
       AppendCp437AsUtf8(host, byte);
     }
+    ++at;
   }
   return host;
 }
@@ -27,20 +36,18 @@ std::string DosNameOfHost(std::string_view hostName) {
     char32_t code = 0;
     const size_t length = DecodeUtf8At(hostName, at, code);
     if (length == 0) {
-      dos += kDosNameStandIn;
+      dos += hostName[at];  // not UTF-8: the byte itself, as the host has it
       ++at;
       continue;
     }
-    at += length;
     if (code == '\\') {
       dos += kDosNameStandIn;
-    } else if (code < 0x80) {
-      dos += static_cast<char>(code);
     } else if (const uint8_t byte = Cp437UpperByteOf(code); byte != 0) {
       dos += static_cast<char>(byte);
     } else {
-      dos += kDosNameStandIn;
+      dos.append(hostName, at, length);  // ASCII, or a character the code page lacks
     }
+    at += length;
   }
   return dos;
 }

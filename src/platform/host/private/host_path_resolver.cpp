@@ -130,7 +130,9 @@ int LookupEntry(const std::string& directory, std::string_view name, std::string
     return DosErrorFromErrno(errno);
   }
   // Earlier versions gave the host a name's code page 437 bytes as they were, and paths kept
-  // from then still hold them: those bytes find such an entry, after every converted name.
+  // from then still hold them. Most such names list as themselves, but bytes that happen to be
+  // UTF-8 ("├⌐" kept as C3 A9 lists as é) do not: the bytes find such an entry, after every
+  // converted name.
   const bool mayBeRaw = converted != name;
   std::optional<std::string> best;
   std::optional<std::string> bestRaw;
@@ -396,8 +398,9 @@ std::string HostPathResolver::ToDosPath(std::string_view hostPath) const {
   for (size_t i = 0; i < components.size(); ++i) {
     const std::string& component = components[i];
     const std::string dosName = DosNameOfHost(component);
-    // A name the code page cannot write goes by its stand-in, which must lead back to it: not
-    // to another entry of that DOS name, nor to a new file of another name.
+    // A name that does not come back from its DOS name (a backslash's stand-in, a byte that
+    // is not UTF-8) must lead back to it through the folder: not to another entry of that DOS
+    // name, nor to a new file of another name.
     if (HostNameOfDos(dosName) != component) {
       std::string found;
       if (LookupEntry(folder, dosName, found) != dos_error::kNone || found != component) return {};

@@ -64,10 +64,10 @@ std::string JoinHost(const std::string& directory, std::string_view name);
 // The host name a DOS component stands for in directory, matched on the DOS names of the
 // folder's entries (host_name.h): the component's own host name first, else an entry whose DOS
 // name differs at most in ASCII case (the lowest in byte order when several do), else an entry
-// named with the component's bytes as they are (a raw code page 437 name of earlier versions,
-// exact before ASCII case), else the same again without a trailing dot. kNone when found,
-// kFileNotFound when not, or the error that kept the folder from being read (out of
-// descriptors, no permission).
+// named with the component's bytes as they are (a raw code page 437 name of earlier versions
+// that lists as something else, exact before ASCII case), else the same again without a trailing
+// dot. kNone when found, kFileNotFound when not, or the error that kept the folder from being read
+// (out of descriptors, no permission).
 int LookupEntry(const std::string& directory, std::string_view name, std::string& hostName);
 
 }  // namespace vocamire
