@@ -1070,6 +1070,10 @@ class DosNamesTest : public DosFindTest {
     const int error = ReadAll(path, contents);
     return error == 0 ? contents : "error " + std::to_string(error);
   }
+
+  // Документы: a folder named in letters the code page lacks.
+  const std::string documents_ =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
 };
 
 // What a program creates is named in UTF-8 on the host, lists under its own name with ASCII
@@ -1206,26 +1210,24 @@ TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
   EXPECT_FALSE(fs::exists(Host("Outside/\xE4\xB8\xAD\xE6\x96\x87.vmr")));
 
   // Folders likewise, in paths and as the current directory.
-  const std::string documents =
-      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
   temp_.Write("c/Outside/dir\xC3\xBC/in.txt", "in u");
-  temp_.Write("c/Outside/" + documents + "/in.txt", "in documents");
+  temp_.Write("c/Outside/" + documents_ + "/in.txt", "in documents");
   EXPECT_EQ(List("C:\\OUTSIDE\\D*", dos_attr::kDirectory), std::vector<std::string>{"DIR\x81"});
-  EXPECT_EQ(List("C:\\OUTSIDE\\" + documents.substr(0, 4) + "*", dos_attr::kDirectory),
-            std::vector<std::string>{documents});
+  EXPECT_EQ(List("C:\\OUTSIDE\\" + documents_.substr(0, 4) + "*", dos_attr::kDirectory),
+            std::vector<std::string>{documents_});
   EXPECT_EQ(Contents("C:\\OUTSIDE\\DIR\x81\\IN.TXT"), "in u");
-  EXPECT_EQ(Contents("C:\\OUTSIDE\\" + documents + "\\IN.TXT"), "in documents");
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\" + documents_ + "\\IN.TXT"), "in documents");
   ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\DIR\x81"), 0);
   std::string current;
   ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
   EXPECT_EQ(current, "C:\\Outside\\dir\x81\\");
   EXPECT_EQ(Contents("IN.TXT"), "in u");
-  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\" + documents), 0);
+  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\" + documents_), 0);
   ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
-  EXPECT_EQ(current, "C:\\Outside\\" + documents + "\\");
+  EXPECT_EQ(current, "C:\\Outside\\" + documents_ + "\\");
   EXPECT_EQ(Contents("IN.TXT"), "in documents");
   WriteAll("NEW\xE2\x82\xAC.VMR", "new");
-  EXPECT_EQ(ReadHostFile(Host("Outside/" + documents + "/NEW\xE2\x82\xAC.VMR")), "new");
+  EXPECT_EQ(ReadHostFile(Host("Outside/" + documents_ + "/NEW\xE2\x82\xAC.VMR")), "new");
 }
 
 // Host names that convert to one DOS name list once, as the entry that name opens: the one
@@ -1267,12 +1269,10 @@ TEST_F(DosNamesTest, HostNamesThatShareADosNameListOnceAsTheOneItOpens) {
 // A host path turns into a DOS path where that leads back to it: always, but for a backslash or
 // a byte that is not UTF-8 in a name that is not there yet or whose DOS name opens another.
 TEST_F(DosNamesTest, HostPathsOfNamesOutsideTheCodePage) {
-  const std::string documents =
-      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
   temp_.Write("c/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "");
   temp_.Write("c/Paths/\xE2\x82\xAC/x.vmr", "");
   temp_.Write("c/Paths/a\xE2\x9C\x93.vmr", "");
-  temp_.Write("c/Paths/" + documents + "/x.vmr", "");
+  temp_.Write("c/Paths/" + documents_ + "/x.vmr", "");
   temp_.Write("c/Paths/back\\slash.vmr", "");
   temp_.Write("c/Paths/old\x82.vmr", "");
   temp_.Write("c/Paths/\xE2\x95\xA8\xC3\xB6.vmr", "");
@@ -1287,8 +1287,8 @@ TEST_F(DosNamesTest, HostPathsOfNamesOutsideTheCodePage) {
       {"/Paths/\xE2\x82\xAC/x.vmr", "C:\\Paths\\\xE2\x82\xAC\\x.vmr"},
       {"/Paths/\xE2\x82\xAC/new\xE2\x82\xAC.vmr", "C:\\Paths\\\xE2\x82\xAC\\new\xE2\x82\xAC.vmr"},
       {"/Paths/a\xE2\x9C\x93.vmr", "C:\\Paths\\a\xE2\x9C\x93.vmr"},
-      {"/Paths/" + documents + "/x.vmr", "C:\\Paths\\" + documents + "\\x.vmr"},
-      {"/Paths/" + documents + "/\xD0\xBD.vmr", "C:\\Paths\\" + documents + "\\\xD0\xBD.vmr"},
+      {"/Paths/" + documents_ + "/x.vmr", "C:\\Paths\\" + documents_ + "\\x.vmr"},
+      {"/Paths/" + documents_ + "/\xD0\xBD.vmr", "C:\\Paths\\" + documents_ + "\\\xD0\xBD.vmr"},
       {"/Paths/back\\slash.vmr", "C:\\Paths\\back_slash.vmr"},
       {"/Paths/old\x82.vmr", "C:\\Paths\\old\x82.vmr"},
       {"/Paths/\xE2\x95\xA8\xC3\xB6.vmr", "C:\\Paths\\\xD0\x94.vmr"},
