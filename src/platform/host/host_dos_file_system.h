@@ -64,8 +64,9 @@ class HostDosFileSystem final : public DosFileSystem {
   // The host path a DOS path resolves to (for messages and the command-line tools).
   int ToHostPath(std::string_view dosPath, std::string& hostPath);
   // The DOS path of an absolute host path: the drive whose folder is its longest prefix.
-  // Empty when no drive holds it, or when no DOS path leads to it: a name with a backslash or a
-  // byte that is not UTF-8 that is not there yet, or whose DOS name opens another entry.
+  // Empty when no drive holds it, or when no DOS path leads to it: a name whose DOS name is
+  // another on the host (a backslash, a byte that is not UTF-8, "╨ö" that spells "Д") that is
+  // not there yet, or whose DOS name opens another entry.
   std::string ToDosPath(std::string_view hostPath) const;
 
   // How long Lock waits for another holder before it gives up with kLockViolation.

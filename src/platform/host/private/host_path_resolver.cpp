@@ -399,8 +399,8 @@ std::string HostPathResolver::ToDosPath(std::string_view hostPath) const {
     const std::string& component = components[i];
     const std::string dosName = DosNameOfHost(component);
     // A name that does not come back from its DOS name (a backslash's stand-in, a byte that
-    // is not UTF-8) must lead back to it through the folder: not to another entry of that DOS
-    // name, nor to a new file of another name.
+    // is not UTF-8, code page characters that spell another) must lead back to it through the
+    // folder: not to another entry of that DOS name, nor to a new file of another name.
     if (HostNameOfDos(dosName) != component) {
       std::string found;
       if (LookupEntry(folder, dosName, found) != dos_error::kNone || found != component) return {};
