@@ -188,6 +188,81 @@ TEST_F(FileFlowsTest, FileLoadOfAnUnchangedImageGoesStraightToThePickerAndLoadsT
   EXPECT_EQ(ConfirmBeeps(), 2);  // both loads
 }
 
+// Names with letters of the code page's upper half are UTF-8 on the host: what File Save writes
+// under a typed é, other programs open by its name, and a file named so outside lists under
+// its own letters; both load back.
+TEST_F(FileFlowsTest, NamesWithAccentsAreUtf8OnTheHostAndLoadBack) {
+  dir.Write("WORK/HELLO.VMR", AsString(kHello));
+  dir.Write("WORK/OTHER.VMR", AsString(kOther));
+  dir.Write("WORK/n\xC3\xA9.VMR", AsString(kWind));  // made outside
+  AfterTheTitle();
+  FileSave();
+  Type("C:\\WORK\\CAF\x82.VMR");  // as the keyboard gives a typed é
+  Key(kEnter, 13);
+  FileLoad();
+  const size_t picker = Next() - 1;
+  Choose('O');
+  FileLoad();
+  Choose('C');
+  PlaybackGo();
+  FileLoad();
+  Choose('N');
+  PlaybackGo();
+  FileExit();
+  EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+  EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / "CAF\xC3\xA9.VMR"), AsString(kHello));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "WORK"), {}), 4);
+  const std::string& list = Shot(picker);
+  EXPECT_NE(list.find("CAF\xC3\xA9.VMR"), std::string::npos) << list;
+  EXPECT_NE(list.find("N\xC3\xA9.VMR"), std::string::npos) << list;
+  EXPECT_FALSE(Shown("\xE2\x94\x9C"));  // ├, the first byte of é's UTF-8 shown as a glyph
+  // Two playbacks: CAFé.VMR after OTHER.VMR was loaded, then né.VMR.
+  const Bytes played = Played();
+  ASSERT_EQ(played.size(), kHello.size() + 1 + kWind.size() + 1);
+  EXPECT_EQ(Bytes(played.begin(), played.begin() + static_cast<long>(kHello.size())), kHello);
+  ExpectLastPlayed(kWind);
+  EXPECT_EQ(ConfirmBeeps(), 5);  // four loads and the save
+}
+
+// A current folder named in Cyrillic, which code page 437 cannot write: the sound named on the
+// command line loads from it, File Save writes into it by a bare name and by a path through it,
+// and File Load lists it and loads from it; a folder beside it, of as many letters outside the
+// code page, is not taken for it.
+TEST_F(FileFlowsTest, AFolderNamedOutsideTheCodePageServesAsTheCurrentFolder) {
+  const std::string documents =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
+  dir.Write(documents + "/HELLO.VMR", AsString(kHello));
+  dir.Write(documents + "/OTHER.VMR", AsString(kOther));
+  // Документа: only its last letter differs.
+  const std::string beside = documents.substr(0, documents.size() - 2) + "\xD0\xB0";
+  dir.Write(beside + "/OTHER.VMR", AsString(kRain));
+  std::filesystem::current_path(dir.path() / documents);
+  AfterTheTitle();
+  FileSave();
+  Type("SAVED.VMR");
+  Key(kEnter, 13);
+  FileSave();
+  Type("C:\\" + documents + "\\COPY.VMR");
+  Key(kEnter, 13);
+  FileLoad();
+  const size_t picker = Next() - 1;
+  Choose('O');
+  PlaybackGo();
+  FileExit();
+  EXPECT_EQ(Run("HELLO.VMR"), 0) << printed;
+  // The folder's name under DOS is its UTF-8 bytes, which the picker shows as code page 437:
+  // ╨ö╨╛ for До.
+  EXPECT_NE(Shot(picker).find("\xE2\x95\xA8\xC3\xB6\xE2\x95\xA8\xE2\x95\x9B"), std::string::npos)
+      << Shot(picker);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / beside), {}), 1);
+  const std::filesystem::path folder = dir.path() / documents;
+  EXPECT_EQ(testing::ReadFile(folder / "SAVED.VMR"), AsString(kHello));
+  EXPECT_EQ(testing::ReadFile(folder / "COPY.VMR"), AsString(kHello));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 4);
+  ExpectLastPlayed(kOther);
+  EXPECT_EQ(ConfirmBeeps(), 4);  // two saves and two loads
+}
+
 // A sound file named on the command line that cannot be read (read-only: loading opens it for
 // writing too): said with its name, and the workbench goes on with no image, nothing offered
 // for saving at the end.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -72,6 +73,26 @@ TEST(ImportCommandTest, WritesTheWholeDurationOrTrimsToTheSound) {
   EXPECT_LT(image.size(), 0.36 * 2071.5);
   EXPECT_NE(image.front(), '\0');
   EXPECT_NE(image.back(), '\0');
+}
+
+// A folder named in Cyrillic, on the way to the output and as the working folder, and an output
+// named with characters code page 437 lacks: written under those names.
+TEST(ImportCommandTest, WritesIntoFoldersNamedOutsideTheCodePage) {
+  testing::TempDir dir;
+  const std::string documents =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
+  auto in = dir.Write(documents + "/word.wav", ToneWav(16000, 0.0, 0.1));
+  const auto folder = dir.path() / documents;
+  const std::string word = "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE\xE2\x82\xAC.vmr";  // слово€
+  auto result = RunCommand(Vocamire() + " import " + ShellQuote(in.string()) + " " +
+                           ShellQuote((folder / "PATH.VMR").string()));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  result = RunCommand("cd " + ShellQuote(folder.string()) + " && " + Vocamire() +
+                      " import word.wav " + ShellQuote(word));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NEAR(static_cast<double>(ReadFile(folder / word).size()), 0.1 * 2071.5, 2.0);
+  EXPECT_EQ(ReadFile(folder / word), ReadFile(folder / "PATH.VMR"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
 }
 
 TEST(ImportCommandTest, CutsWhatASoundFileCannotHoldWithAWarning) {

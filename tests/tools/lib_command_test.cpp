@@ -129,6 +129,32 @@ TEST_F(LibCommandTest, AddsAtTheSameTimeLoseNoEntry) {
   }
 }
 
+// Names with characters code page 437 lacks, a folder named in Cyrillic as the working folder
+// and on the way: the tool makes, fills and reads the library under the names given.
+TEST_F(LibCommandTest, NamesOutsideTheCodePageWorkAsGiven) {
+  const std::string documents =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
+  const std::string library = "x\xE2\x82\xAC.slb";  // x€.slb
+  tmp_.Write(documents + "/a.vmr", "AAAB");
+  const std::string inDocuments = "cd " + ShellQuote((tmp_.path() / documents).string()) + " && " +
+                                  ShellQuote(testing::ProgramPath("vocamire")) + " lib ";
+  CommandResult made = testing::RunCommand(inDocuments + "new " + ShellQuote(library));
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_TRUE(std::filesystem::exists(tmp_.path() / documents / library));
+  CommandResult added =
+      testing::RunCommand(inDocuments + "add " + ShellQuote(library) + " Hi a.vmr");
+  ASSERT_EQ(added.exitCode, 0) << added.err;
+  for (const CommandResult& list :
+       {testing::RunCommand(inDocuments + "list " + ShellQuote(library)),
+        Lib("list " + ShellQuote(documents + "/" + library))}) {
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("HI "), std::string::npos) << list.out;
+  }
+  EXPECT_EQ(EntriesOf(documents + "/" + library), (EntryList{{"HI", 1}}));
+  // Nothing beside them: no temporary left, no second name for the library.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp_.path() / documents), {}), 2);
+}
+
 // An installed library nobody may write still serves extract and list.
 TEST_F(LibCommandTest, ReadsALibraryNobodyMayWrite) {
   MakeLibrary();

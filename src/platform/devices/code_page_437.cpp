@@ -41,6 +41,14 @@ char32_t Cp437ToUnicode(uint8_t byte) {
   return kHigh[byte - 0x80];
 }
 
+uint8_t Cp437UpperByteOf(char32_t code) {
+  if (code < 0x80) return 0;
+  for (size_t i = 0; i < kHigh.size(); ++i) {
+    if (kHigh[i] == code) return static_cast<uint8_t>(0x80 + i);
+  }
+  return 0;
+}
+
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -60,5 +68,38 @@ void AppendUtf8(std::string& out, char32_t code) {
 }
 
 void AppendCp437AsUtf8(std::string& out, uint8_t byte) { AppendUtf8(out, Cp437ToUnicode(byte)); }
+
+size_t DecodeUtf8At(std::string_view text, size_t at, char32_t& code) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  size_t length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<uint8_t>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = value << 6 | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+  if (overlong || surrogate || value > 0x10FFFF) return 0;
+  code = value;
+  return length;
+}
 
 }  // namespace vocamire

@@ -262,12 +262,7 @@ uint8_t Cp437ForTyped(int code) {
   if (code == 0xA7) return 0x15;
   if (code == 0xB6) return 0x14;
   if (code < 0x80) return 0;
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    if (Cp437ToUnicode(static_cast<uint8_t>(byte)) == static_cast<char32_t>(code)) {
-      return static_cast<uint8_t>(byte);
-    }
-  }
-  return 0;
+  return Cp437UpperByteOf(static_cast<char32_t>(code));
 }
 
 // The kitty protocol's numbers for keys without a character: the keypad, the modifier keys,

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/host/private/dos_wildcard.h"
 #include "platform/host/private/host_directory_search.h"
 #include "platform/host/private/host_path_resolver.h"
 #include "platform/host/private/host_replacement.h"
@@ -286,7 +287,12 @@ int HostDosFileSystem::Rename(std::string_view from, std::string_view to) {
   if (target.nameEmpty || target.isDriveRoot) return dos_error::kPathNotFound;
   std::string targetPath = target.hostPath;
   // A new name that differs only in case finds the source itself: rename to the name as given.
-  if (targetPath == source.hostPath) targetPath = JoinHost(target.directory, target.givenName);
+  // One that finds it under another host name (a backslash's "_", a raw byte of before) is the
+  // name it has: it keeps its own.
+  if (targetPath == source.hostPath) {
+    if (!EqualsIgnoringAsciiCase(target.givenName, source.hostName)) return dos_error::kNone;
+    targetPath = JoinHost(target.directory, target.givenName);
+  }
   if (targetPath == source.hostPath) return dos_error::kNone;
   if (rename(source.hostPath.c_str(), targetPath.c_str()) != 0) return DosErrorFromErrno(errno);
   return dos_error::kNone;

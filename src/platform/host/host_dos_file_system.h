@@ -23,9 +23,14 @@ DriveMap DriveMapFromEnvironment();
 // Drive C: alone, as the host's "/": what a machine sees that reads no environment.
 DriveMap RootDriveOnly();
 
-// DOS paths over the host file system. Each path component is matched exactly first, then
-// without regard to case; a new file gets its name as given. This class keeps the handles; the
-// paths are resolved in private/host_path_resolver, searches run in private/host_directory_search.
+// DOS paths over the host file system. Names are code page 437 inside and UTF-8 on the host
+// (private/host_name.h): a new file gets its name as given, its bytes 0x80 to 0xFF as their
+// characters in UTF-8, and a search reports each host name in code page 437, where characters
+// the code page lacks and bytes that are not UTF-8 keep their bytes, and a backslash is "_". Each
+// path component is matched exactly first, then on the folder's names so converted, without regard
+// to ASCII case; when two host names convert to one DOS name, that name opens the first exact byte
+// match, then the first in byte order. This class keeps the handles; the paths are resolved in
+// private/host_path_resolver, searches run in private/host_directory_search.
 class HostDosFileSystem final : public DosFileSystem {
  public:
   explicit HostDosFileSystem(DriveMap drives = DriveMapFromEnvironment());
@@ -59,7 +64,9 @@ class HostDosFileSystem final : public DosFileSystem {
   // The host path a DOS path resolves to (for messages and the command-line tools).
   int ToHostPath(std::string_view dosPath, std::string& hostPath);
   // The DOS path of an absolute host path: the drive whose folder is its longest prefix.
-  // Empty when no drive holds it.
+  // Empty when no drive holds it, or when no DOS path leads to it: a name whose DOS name is
+  // another on the host (a backslash, a byte that is not UTF-8, "╨ö" that spells "Д") that is
+  // not there yet, or whose DOS name opens another entry.
   std::string ToDosPath(std::string_view hostPath) const;
 
   // How long Lock waits for another holder before it gives up with kLockViolation.

@@ -69,5 +69,49 @@ TEST(CodePage437Test, Utf8OfEveryLength) {
   }
 }
 
+TEST(CodePage437Test, TheUpperHalfTurnsRoundAndNothingElseReachesIt) {
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    EXPECT_EQ(Cp437UpperByteOf(Cp437ToUnicode(static_cast<uint8_t>(byte))), byte) << byte;
+  }
+  // ASCII, the glyphs of the control bytes and what the code page lacks have no upper byte.
+  for (const char32_t code :
+       {U'A', U'\0', U'\u263A', U'\u2302', U'\u20AC', U'\u4E2D', U'\U0001F680', U'\u00C0'}) {
+    EXPECT_EQ(Cp437UpperByteOf(code), 0) << static_cast<uint32_t>(code);
+  }
+}
+
+TEST(CodePage437Test, DecodesOnlyValidUtf8) {
+  struct Case {
+    std::string text;
+    size_t length;  // at the first byte; 0: not a character
+    char32_t code;
+  };
+  const Case cases[] = {
+      {"A", 1, U'A'},
+      {"\xC3\xA9", 2, U'\u00E9'},
+      {"\xE2\x82\xAC", 3, U'\u20AC'},
+      {"\xF0\x9F\x9A\x80", 4, U'\U0001F680'},
+      {"\xF4\x8F\xBF\xBF", 4, U'\U0010FFFF'},
+      {"\x82", 0, 0},  // a raw code page 437 byte: a continuation byte alone
+      {"\xC3", 0, 0},  // cut short
+      {"\xE2\x82", 0, 0},
+      {"\xC3(", 0, 0},     // not followed by a continuation byte
+      {"\xC0\x80", 0, 0},  // overlong
+      {"\xE0\x80\xA9", 0, 0},
+      {"\xF0\x80\x80\xA9", 0, 0},
+      {"\xED\xA0\x80", 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // above U+10FFFF
+      {"\xFF", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char32_t code = U'?';
+    EXPECT_EQ(DecodeUtf8At("x" + c.text, 1, code), c.length);
+    if (c.length != 0) {
+      EXPECT_EQ(code, c.code);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vocamire

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -662,21 +663,33 @@ TEST_F(HostDosFileSystemTest, AReplacementTakesThePlaceOnlyWhenFinished) {
 TEST_F(HostDosFileSystemTest, AReplacementFitsAnyNameTheHostAllows) {
   const size_t nameMax = static_cast<size_t>(pathconf(Host("").c_str(), _PC_NAME_MAX));
   ASSERT_EQ(nameMax, 255u) << "the table is laid out for 255-byte names";
-  const std::string umlaut = "\xC3\x84";  // two bytes of UTF-8
+  // The host's names are UTF-8: a code page 437 character of the DOS name takes two or three
+  // bytes there, and the host's limit counts those.
+  const std::string umlaut = "\xC3\x84";    // Ä, 0x8E under DOS
+  const std::string line = "\xE2\x94\x80";  // ─, 0xC4 under DOS
   struct Case {
-    std::string name;
+    std::string name;  // on the host
     int error;
+    std::string dosName = {};  // when it differs
   };
   std::vector<Case> cases;
   for (size_t bytes = 250; bytes <= 256; ++bytes) {
     cases.push_back({std::string(bytes, 'z'), bytes <= nameMax ? 0 : 3});
     cases.push_back({std::string(bytes - 4, 'y') + ".wav", bytes <= nameMax ? 0 : 3});
   }
-  // Cut after 251 bytes, the stem would end inside the second character.
-  cases.push_back({std::string(250, 'x') + umlaut + umlaut + "x", 0});
+  // Cut after 251 bytes, the stem would end inside the character after the x's.
+  cases.push_back(
+      {std::string(250, 'x') + umlaut + umlaut + "x", 0, std::string(250, 'x') + "\x8E\x8E" + "x"});
+  std::string lines;
+  for (int i = 0; i < 84; ++i) lines += line;
+  cases.push_back({lines + ".v", 0, std::string(84, '\xC4') + ".v"});
+  // 200 bytes under DOS, 400 on the host.
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  cases.push_back({accents, 3, std::string(200, '\x82')});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.name.size()) + " bytes: " + c.name.substr(0, 4) + "...");
-    const std::string path = "C:\\" + c.name;
+    const std::string path = "C:\\" + (c.dosName.empty() ? c.name : c.dosName);
     DosHandle handle = -7;
     ASSERT_EQ(files_.StartReplacement(path, handle), c.error);
     if (c.error != 0) {
@@ -1041,6 +1054,259 @@ TEST_F(HostDosFileSystemTest, DrivesAreValidWhenTheirFolderExists) {
   EXPECT_FALSE(missing.DriveValid('F'));
   DosHandle handle = 0;
   EXPECT_EQ(missing.Open("F:\\X", DosOpenMode::kRead, handle), 15);
+}
+
+// Names are code page 437 bytes inside the programs and UTF-8 on the host.
+class DosNamesTest : public DosFindTest {
+ protected:
+  std::vector<std::string> List(const std::string& spec, uint8_t attributes = 0) {
+    int error = -1;
+    std::vector<std::string> names = Search(spec, attributes, error);
+    EXPECT_EQ(error, 0) << spec;
+    return names;
+  }
+  std::string Contents(const std::string& path) {
+    std::string contents;
+    const int error = ReadAll(path, contents);
+    return error == 0 ? contents : "error " + std::to_string(error);
+  }
+
+  // Документы: a folder named in letters the code page lacks.
+  const std::string documents_ =
+      "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
+};
+
+// What a program creates is named in UTF-8 on the host, lists under its own name with ASCII
+// letters upper-cased, and opens, renames and deletes by it; é and É stay apart, as DOS keeps
+// them.
+TEST_F(DosNamesTest, NewFilesAreNamedInUtf8AndKeepTheirDosNames) {
+  struct Case {
+    std::string dos;
+    std::string host;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {"CAF\x82.VMR", "CAF\xC3\xA9.VMR", "CAF\x82.VMR"},
+      {"m\x81"
+       "de.vmr",
+       "m\xC3\xBC"
+       "de.vmr",
+       "M\x81"
+       "DE.VMR"},
+      {"\x90T\x90.VMR", "\xC3\x89T\xC3\x89.VMR", "\x90T\x90.VMR"},
+      {"ni\xA4o.vmr", "ni\xC3\xB1o.vmr", "NI\xA4O.VMR"},
+      {"\x9C"
+       "5.VMR",
+       "\xC2\xA3"
+       "5.VMR",
+       "\x9C"
+       "5.VMR"},
+      {"\x9D.VMR", "\xC2\xA5.VMR", "\x9D.VMR"},
+      {"stra\xE1"
+       "e.vmr",
+       "stra\xC3\x9F"
+       "e.vmr",
+       "STRA\xE1"
+       "E.VMR"},
+      {"\xC4\xC5\xCD.VMR", "\xE2\x94\x80\xE2\x94\xBC\xE2\x95\x90.VMR", "\xC4\xC5\xCD.VMR"},
+      {"plain.vmr", "plain.vmr", "PLAIN.VMR"},
+      // The host's bytes of a character the code page lacks, as a listing gave them.
+      {"\xE2\x82\xAC.vmr", "\xE2\x82\xAC.vmr", "\xE2\x82\xAC.VMR"},
+      {"\xD0\xB4\xD0\xB0.vmr", "\xD0\xB4\xD0\xB0.vmr", "\xD0\xB4\xD0\xB0.VMR"},  // да
+      // Typed code page characters that spell such bytes (╨ö is D0 94) are that character.
+      {"\xD0\x94.vmr", "\xD0\x94.vmr", "\xD0\x94.VMR"},
+  };
+  fs::create_directories(Host("NAMES"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    WriteAll("C:\\NAMES\\" + c.dos, c.host);
+    EXPECT_EQ(ReadHostFile(Host("NAMES/" + c.host)), c.host);
+    EXPECT_EQ(Contents("C:\\NAMES\\" + c.listed), c.host);
+    EXPECT_EQ(List("C:\\NAMES\\" + c.listed), std::vector<std::string>{c.listed});
+    EXPECT_EQ(files_.HostName("C:\\NAMES\\" + c.listed), Host("NAMES/" + c.host).string());
+  }
+  EXPECT_EQ(List("C:\\NAMES\\*.VMR").size(), std::size(cases));
+  EXPECT_EQ(List("C:\\NAMES\\CAF?.VMR"), std::vector<std::string>{"CAF\x82.VMR"});
+  EXPECT_EQ(List("C:\\NAMES\\?.VMR"), std::vector<std::string>{"\x9D.VMR"});
+  EXPECT_EQ(Contents("C:\\NAMES\\\x82T\x82.VMR"), "error 2");  // é is not É
+  EXPECT_EQ(Contents("C:\\NAMES\\caf\x82.vmr"), "CAF\xC3\xA9.VMR");
+
+  ASSERT_EQ(files_.Rename("C:\\NAMES\\CAF\x82.VMR", "C:\\NAMES\\TH\x82.VMR"), 0);
+  EXPECT_EQ(ReadHostFile(Host("NAMES/TH\xC3\xA9.VMR")), "CAF\xC3\xA9.VMR");
+  ASSERT_EQ(files_.Rename("C:\\NAMES\\TH\x82.VMR", "C:\\NAMES\\th\x82.vmr"), 0);  // case alone
+  EXPECT_TRUE(fs::exists(Host("NAMES/th\xC3\xA9.vmr")));
+  EXPECT_FALSE(fs::exists(Host("NAMES/TH\xC3\xA9.VMR")));
+  ASSERT_EQ(files_.Delete("C:\\NAMES\\TH\x82.VMR"), 0);
+  EXPECT_FALSE(fs::exists(Host("NAMES/th\xC3\xA9.vmr")));
+
+  DosHandle handle = 0;
+  ASSERT_EQ(files_.StartReplacement("C:\\NAMES\\\x9D.VMR", handle), 0);
+  ASSERT_EQ(files_.FinishReplacement(handle), 0);
+  EXPECT_EQ(ReadHostFile(Host("NAMES/\xC2\xA5.VMR")), "");
+  for (const auto& entry : fs::directory_iterator(Host("NAMES"))) {
+    EXPECT_EQ(entry.path().filename().string().find('$'), std::string::npos);
+  }
+}
+
+// Names made outside: characters of the code page list as themselves, those it lacks and bytes
+// that are not UTF-8 as their bytes, a backslash as "_"; each opens by what is listed. Files
+// that earlier versions named with raw code page 437 bytes list that way too, and still open
+// by their old names.
+TEST_F(DosNamesTest, HostNamesListInCodePage437AndOpenByWhatIsListed) {
+  struct Case {
+    std::string host;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {"n\xC3\xA9.vmr", "N\x82.VMR"},
+      {"\xE2\x82\xAC"
+       "uro.vmr",
+       "\xE2\x82\xAC"
+       "URO.VMR"},
+      {"\xE4\xB8\xAD\xE6\x96\x87.vmr", "\xE4\xB8\xAD\xE6\x96\x87.VMR"},
+      {"\xF0\x9F\x8E\xB5.vmr", "\xF0\x9F\x8E\xB5.VMR"},
+      {"\xD0\xB4\xD0\xB0.vmr", "\xD0\xB4\xD0\xB0.VMR"},  // да: the case of ASCII alone
+      {"old\x82.vmr", "OLD\x82.VMR"},                    // raw code page 437
+      {"\xC3(x.vmr", "\xC3(X.VMR"},                      // not UTF-8
+      {"\xE2\x95\xA8\xC3\xB6.vmr", "\xD0\x94.VMR"},      // ╨ö, whose bytes are Д's
+      {"back\\slash.vmr", "BACK_SLASH.VMR"},
+  };
+  std::vector<std::string> listed;
+  for (const Case& c : cases) {
+    temp_.Write("c/Outside/" + c.host, c.host);
+    listed.push_back(c.listed);
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(List("C:\\OUTSIDE\\*.*"), listed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed);
+    EXPECT_EQ(Contents("C:\\OUTSIDE\\" + c.listed), c.host);
+    EXPECT_EQ(List("C:\\OUTSIDE\\" + c.listed), std::vector<std::string>{c.listed});
+    EXPECT_EQ(files_.HostName("C:\\OUTSIDE\\" + c.listed), Host("Outside/" + c.host).string());
+    WriteAll("C:\\OUTSIDE\\" + c.listed, "rewritten");
+    EXPECT_EQ(ReadHostFile(Host("Outside/" + c.host)), "rewritten");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(Host("Outside")), {}), std::ssize(cases));
+  EXPECT_EQ(List("C:\\OUTSIDE\\N?.VMR"), std::vector<std::string>{"N\x82.VMR"});
+  EXPECT_EQ(fs::exists(Host("Outside/old\xC3\xA9.vmr")), false);
+  // A rename to the name it lists under leaves the host name be where that name would write
+  // another: the backslash, the raw byte, the ╨ö.
+  for (const char* name : {"back_slash.vmr", "old\x82.vmr", "\xD0\x94.vmr"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(
+        files_.Rename(std::string("C:\\OUTSIDE\\") + name, std::string("C:\\OUTSIDE\\") + name), 0);
+  }
+  EXPECT_EQ(ReadHostFile(Host("Outside/back\\slash.vmr")), "rewritten");
+  EXPECT_EQ(ReadHostFile(Host("Outside/old\x82.vmr")), "rewritten");
+  EXPECT_EQ(ReadHostFile(Host("Outside/\xE2\x95\xA8\xC3\xB6.vmr")), "rewritten");
+  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\\xE2\x82\xAC"
+                          "URO.VMR",
+                          "C:\\OUTSIDE\\EURO.VMR"),
+            0);
+  EXPECT_TRUE(fs::exists(Host("Outside/EURO.VMR")));
+  ASSERT_EQ(files_.Rename("C:\\OUTSIDE\\EURO.VMR", "C:\\OUTSIDE\\\xE2\x82\xAC.VMR"), 0);
+  EXPECT_TRUE(fs::exists(Host("Outside/\xE2\x82\xAC.VMR")));
+  ASSERT_EQ(files_.Delete("C:\\OUTSIDE\\\xE4\xB8\xAD\xE6\x96\x87.VMR"), 0);
+  EXPECT_FALSE(fs::exists(Host("Outside/\xE4\xB8\xAD\xE6\x96\x87.vmr")));
+
+  // Folders likewise, in paths and as the current directory.
+  temp_.Write("c/Outside/dir\xC3\xBC/in.txt", "in u");
+  temp_.Write("c/Outside/" + documents_ + "/in.txt", "in documents");
+  EXPECT_EQ(List("C:\\OUTSIDE\\D*", dos_attr::kDirectory), std::vector<std::string>{"DIR\x81"});
+  EXPECT_EQ(List("C:\\OUTSIDE\\" + documents_.substr(0, 4) + "*", dos_attr::kDirectory),
+            std::vector<std::string>{documents_});
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\DIR\x81\\IN.TXT"), "in u");
+  EXPECT_EQ(Contents("C:\\OUTSIDE\\" + documents_ + "\\IN.TXT"), "in documents");
+  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\DIR\x81"), 0);
+  std::string current;
+  ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
+  EXPECT_EQ(current, "C:\\Outside\\dir\x81\\");
+  EXPECT_EQ(Contents("IN.TXT"), "in u");
+  ASSERT_EQ(files_.SetCurrentDirectory("C:\\OUTSIDE\\" + documents_), 0);
+  ASSERT_EQ(files_.CurrentDirectoryOf('C', current), 0);
+  EXPECT_EQ(current, "C:\\Outside\\" + documents_ + "\\");
+  EXPECT_EQ(Contents("IN.TXT"), "in documents");
+  WriteAll("NEW\xE2\x82\xAC.VMR", "new");
+  EXPECT_EQ(ReadHostFile(Host("Outside/" + documents_ + "/NEW\xE2\x82\xAC.VMR")), "new");
+}
+
+// Host names that convert to one DOS name list once, as the entry that name opens: the one
+// whose name it is byte for byte, else the first in byte order.
+TEST_F(DosNamesTest, HostNamesThatShareADosNameListOnceAsTheOneItOpens) {
+  temp_.Write("c/Twins/x\\y.vmr", "lower");
+  temp_.Write("c/Twins/X\\y.vmr", "upper");
+  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"X_Y.VMR"});
+  EXPECT_EQ(Contents("C:\\TWINS\\X_Y.VMR"), "upper");  // X before x
+  temp_.Write("c/Twins/X_Y.VMR", "plain");
+  EXPECT_EQ(List("C:\\TWINS\\*.*"), std::vector<std::string>{"X_Y.VMR"});
+  EXPECT_EQ(Contents("C:\\TWINS\\X_Y.VMR"), "plain");
+  DosFindState state;
+  DosFindData found;
+  ASSERT_EQ(files_.FindFirst("C:\\TWINS\\X*.VMR", 0, state, found), 0);
+  EXPECT_EQ(found.sizeBytes, 5u);  // the listing describes the one the name opens
+
+  // A raw name of before beside its UTF-8 twin: the UTF-8 one is the name's own.
+  temp_.Write("c/Both/CAF\x82.VMR", "raw");
+  EXPECT_EQ(Contents("C:\\BOTH\\CAF\x82.VMR"), "raw");
+  temp_.Write("c/Both/CAF\xC3\xA9.VMR", "utf-8");
+  EXPECT_EQ(List("C:\\BOTH\\*.*"), std::vector<std::string>{"CAF\x82.VMR"});
+  EXPECT_EQ(Contents("C:\\BOTH\\CAF\x82.VMR"), "utf-8");
+  EXPECT_EQ(Contents("C:\\BOTH\\caf\x82.vmr"), "raw");  // the first in byte order
+  // ╨ö made outside, and Д: D0 94 is Д's name.
+  temp_.Write("c/Spelt/\xE2\x95\xA8\xC3\xB6", "spelt");
+  temp_.Write("c/Spelt/\xD0\x94", "de");
+  EXPECT_EQ(List("C:\\SPELT\\*.*"), std::vector<std::string>{"\xD0\x94"});
+  EXPECT_EQ(Contents("C:\\SPELT\\\xD0\x94"), "de");
+
+  // A raw name of before that is UTF-8 of a code page character lists as that character, and
+  // still opens by its old name: ├⌐ kept as C3 A9 is é.
+  temp_.Write("c/Raw/\xC3\xA9.vmr", "raw");
+  EXPECT_EQ(List("C:\\RAW\\*.*"), std::vector<std::string>{"\x82.VMR"});
+  EXPECT_EQ(Contents("C:\\RAW\\\x82.VMR"), "raw");
+  EXPECT_EQ(Contents("C:\\RAW\\\xC3\xA9.VMR"), "raw");
+}
+
+// A host path turns into a DOS path where that leads back to it: always, but for a backslash or
+// a byte that is not UTF-8 in a name that is not there yet or whose DOS name opens another.
+TEST_F(DosNamesTest, HostPathsOfNamesOutsideTheCodePage) {
+  temp_.Write("c/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "");
+  temp_.Write("c/Paths/\xE2\x82\xAC/x.vmr", "");
+  temp_.Write("c/Paths/a\xE2\x9C\x93.vmr", "");
+  temp_.Write("c/Paths/" + documents_ + "/x.vmr", "");
+  temp_.Write("c/Paths/back\\slash.vmr", "");
+  temp_.Write("c/Paths/old\x82.vmr", "");
+  temp_.Write("c/Paths/\xE2\x95\xA8\xC3\xB6.vmr", "");
+  temp_.Write("c/Twin/x\\y.vmr", "");
+  temp_.Write("c/Twin/x_y.vmr", "");
+  temp_.Write("c/Twin/caf\x82.vmr", "");
+  temp_.Write("c/Twin/caf\xC3\xA9.vmr", "");
+  const std::string root = fs::canonical(Host("")).string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"/Paths/dir\xC3\xBC/caf\xC3\xA9.vmr", "C:\\Paths\\dir\x81\\caf\x82.vmr"},
+      {"/Paths/dir\xC3\xBC/new\xC3\xA9.vmr", "C:\\Paths\\dir\x81\\new\x82.vmr"},  // not yet
+      {"/Paths/\xE2\x82\xAC/x.vmr", "C:\\Paths\\\xE2\x82\xAC\\x.vmr"},
+      {"/Paths/\xE2\x82\xAC/new\xE2\x82\xAC.vmr", "C:\\Paths\\\xE2\x82\xAC\\new\xE2\x82\xAC.vmr"},
+      {"/Paths/a\xE2\x9C\x93.vmr", "C:\\Paths\\a\xE2\x9C\x93.vmr"},
+      {"/Paths/" + documents_ + "/x.vmr", "C:\\Paths\\" + documents_ + "\\x.vmr"},
+      {"/Paths/" + documents_ + "/\xD0\xBD.vmr", "C:\\Paths\\" + documents_ + "\\\xD0\xBD.vmr"},
+      {"/Paths/back\\slash.vmr", "C:\\Paths\\back_slash.vmr"},
+      {"/Paths/old\x82.vmr", "C:\\Paths\\old\x82.vmr"},
+      {"/Paths/\xE2\x95\xA8\xC3\xB6.vmr", "C:\\Paths\\\xD0\x94.vmr"},
+      {"/Paths/new\\slash.vmr", ""},               // a new file would be new_slash.vmr
+      {"/Paths/new\x82.vmr", ""},                  // ... or new\xC3\xA9.vmr
+      {"/Paths/\xE2\x95\xA8\xC3\xB6new.vmr", ""},  // ... or Дnew.vmr
+      {"/Twin/x\\y.vmr", ""},                      // x_y.vmr opens its twin
+      {"/Twin/caf\x82.vmr", ""},                   // caf\x82.vmr opens the UTF-8 one
+  };
+  for (const auto& [host, dos] : cases) {
+    SCOPED_TRACE(host);
+    EXPECT_EQ(files_.ToDosPath(root + host), dos);
+    std::string back;
+    if (!dos.empty()) {
+      ASSERT_EQ(files_.ToHostPath(dos, back), 0);
+      EXPECT_EQ(back, root + host);
+    }
+  }
 }
 
 TEST(DriveMapFromEnvironmentTest, MapsCToTheRootAndFurtherLettersFromVariables) {

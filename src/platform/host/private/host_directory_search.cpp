@@ -14,6 +14,7 @@
 #include "platform/dos_case.h"
 #include "platform/host/host_dos_file_system.h"
 #include "platform/host/private/dos_wildcard.h"
+#include "platform/host/private/host_name.h"
 #include "platform/host/private/host_path_resolver.h"
 #include "platform/path_split.h"
 
@@ -33,13 +34,14 @@ bool Selected(uint8_t entryAttributes, uint8_t mask) {
 // Directories get kDirectory, regular files kArchive, and what DOS had no word for (devices,
 // pipes, sockets) kSystem, which keeps them out of ordinary listings. Names starting with "."
 // are hidden; files this user may not write are read-only (DOS ignores that on directories).
+// The name is the host name's in code page 437, ASCII letters upper-cased.
 std::optional<DosFindData> DescribeEntry(const std::string& directory,
                                          const std::string& hostName) {
   const std::string path = JoinHost(directory, hostName);
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
   DosFindData data;
-  data.name = DosUpper(hostName);
+  data.name = DosUpper(DosNameOfHost(hostName));
   if (S_ISDIR(info.st_mode)) {
     data.attributes = dos_attr::kDirectory;
   } else {
@@ -53,28 +55,34 @@ std::optional<DosFindData> DescribeEntry(const std::string& directory,
   return data;
 }
 
-// Every match of a wildcard pattern, sorted by reported name. When several host names report
-// as the same DOS name, the one a path of that name opens is kept: the exact upper-case name,
-// else the lowest in byte order.
+// Every match of a wildcard pattern (on the DOS names), sorted by reported name. When several
+// host names report as the same DOS name, the one a path of that name opens is kept: the host
+// name of the reported one itself, else the lowest in byte order.
 int ListMatches(const std::string& directory, bool isDriveRoot, std::string_view pattern,
                 uint8_t attributes, std::vector<DosFindData>& found) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return DosErrorFromErrno(errno, true);
-  std::vector<std::pair<std::string, DosFindData>> matches;  // host name, what is reported
+  struct Match {
+    std::string hostName;
+    DosFindData data;  // what is reported
+    bool exact;        // hostName is the host name of the reported name
+  };
+  std::vector<Match> matches;
   while (const dirent* entry = readdir(dir)) {
     const std::string hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
-    if (!MatchDosWildcard(pattern, hostName)) continue;
+    if (!MatchDosWildcard(pattern, DosNameOfHost(hostName))) continue;
     std::optional<DosFindData> data = DescribeEntry(directory, hostName);
-    if (data && Selected(data->attributes, attributes)) matches.emplace_back(hostName, *data);
+    if (data && Selected(data->attributes, attributes)) {
+      const bool exact = hostName == HostNameOfDos(data->name);
+      matches.push_back({hostName, std::move(*data), exact});
+    }
   }
   closedir(dir);
-  std::sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
-    if (a.second.name != b.second.name) return a.second.name < b.second.name;
-    const bool aExact = a.first == a.second.name;
-    const bool bExact = b.first == b.second.name;
-    if (aExact != bExact) return aExact;
-    return a.first < b.first;
+  std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+    if (a.data.name != b.data.name) return a.data.name < b.data.name;
+    if (a.exact != b.exact) return a.exact;
+    return a.hostName < b.hostName;
   });
   // DOS lists "." and ".." first in every directory but a drive's root.
   std::vector<DosFindData> results;
@@ -84,8 +92,8 @@ int ListMatches(const std::string& directory, bool isDriveRoot, std::string_view
     }
   }
   for (size_t i = 0; i < matches.size(); ++i) {
-    if (i > 0 && matches[i].second.name == matches[i - 1].second.name) continue;
-    results.push_back(matches[i].second);
+    if (i > 0 && matches[i].data.name == matches[i - 1].data.name) continue;
+    results.push_back(matches[i].data);
   }
   found = std::move(results);
   return dos_error::kNone;

@@ -14,6 +14,7 @@
 #include "platform/dos_case.h"
 #include "platform/host/private/dos_path.h"
 #include "platform/host/private/dos_wildcard.h"
+#include "platform/host/private/host_name.h"
 
 namespace vocamire {
 namespace {
@@ -117,9 +118,10 @@ int LookupEntry(const std::string& directory, std::string_view name, std::string
   if (name.empty() || name == "." || name == ".." || name.size() > NAME_MAX) {
     return dos_error::kFileNotFound;
   }
+  const std::string converted = HostNameOfDos(name);
   struct stat info;
-  if (lstat(JoinHost(directory, name).c_str(), &info) == 0) {
-    hostName = name;
+  if (converted.size() <= NAME_MAX && lstat(JoinHost(directory, converted).c_str(), &info) == 0) {
+    hostName = converted;
     return dos_error::kNone;
   }
   DIR* dir = opendir(directory.c_str());
@@ -127,17 +129,28 @@ int LookupEntry(const std::string& directory, std::string_view name, std::string
     if (errno == ENOENT || errno == ENOTDIR) return dos_error::kFileNotFound;
     return DosErrorFromErrno(errno);
   }
+  // Earlier versions gave the host a name's code page 437 bytes as they were, and paths kept
+  // from then still hold them. Most such names list as themselves, but bytes that happen to be
+  // UTF-8 ("├⌐" kept as C3 A9 lists as é) do not: the bytes find such an entry, after every
+  // converted name.
+  const bool mayBeRaw = converted != name;
   std::optional<std::string> best;
+  std::optional<std::string> bestRaw;
+  bool rawExact = false;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view candidate = entry->d_name;
     if (candidate == "." || candidate == "..") continue;
-    if (EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) {
+    if (EqualsIgnoringAsciiCase(DosNameOfHost(candidate), name) && (!best || candidate < *best)) {
       best = std::string(candidate);
+    }
+    if (mayBeRaw && !rawExact && EqualsIgnoringAsciiCase(candidate, name)) {
+      rawExact = candidate == name;
+      if (rawExact || !bestRaw || candidate < *bestRaw) bestRaw = std::string(candidate);
     }
   }
   closedir(dir);
-  if (best) {
-    hostName = *best;
+  if (best || bestRaw) {
+    hostName = best ? *best : *bestRaw;
     return dos_error::kNone;
   }
   const std::string_view stripped = WithoutTrailingDot(name);
@@ -235,7 +248,7 @@ int HostPathResolver::Resolve(std::string_view dosPath, HostLocation& resolved) 
   result.directory = std::move(directory);
   const std::string& last = components.back();
   if (last.size() > NAME_MAX) return dos_error::kPathNotFound;
-  result.givenName = WithoutTrailingDot(last);
+  result.givenName = HostNameOfDos(WithoutTrailingDot(last));
   const int lookup = LookupEntry(result.directory, last, result.hostName);
   if (lookup != dos_error::kNone && lookup != dos_error::kFileNotFound) return lookup;
   result.exists = lookup == dos_error::kNone;
@@ -250,9 +263,9 @@ std::string HostPathResolver::HostName(std::string_view dosPath) const {
     return resolved.hostPath;
   }
   DosPath parsed;
-  if (ParseDosPath(dosPath, parsed) != dos_error::kNone) return std::string(dosPath);
+  if (ParseDosPath(dosPath, parsed) != dos_error::kNone) return HostNameOfDos(dosPath);
   const char letter = parsed.drive != 0 ? parsed.drive : CurrentDrive();
-  if (!DriveValid(letter)) return std::string(dosPath);
+  if (!DriveValid(letter)) return HostNameOfDos(dosPath);
   const int drive = letter - 'A';
   const std::string start = StartFolder(drive, parsed.rooted);
   const std::vector<std::string>& components = parsed.components;
@@ -263,10 +276,12 @@ std::string HostPathResolver::HostName(std::string_view dosPath) const {
         dos_error::kNone) {
       continue;
     }
-    for (size_t i = found; i < components.size(); ++i) name = JoinHost(name, components[i]);
+    for (size_t i = found; i < components.size(); ++i) {
+      name = JoinHost(name, HostNameOfDos(components[i]));
+    }
     return name;
   }
-  return std::string(dosPath);
+  return HostNameOfDos(dosPath);
 }
 
 int HostPathResolver::ResolveSearch(std::string_view spec, std::string& directory,
@@ -306,7 +321,7 @@ int HostPathResolver::CurrentDirectoryOf(char letter, std::string& directory) co
   std::string text = std::string(1, letter) + ":\\";
   // Host names keep their case: an exact name always resolves, even beside a case twin.
   for (const std::string& component : CurrentComponents(letter - 'A')) {
-    text += component;
+    text += DosNameOfHost(component);
     text += '\\';
   }
   directory = std::move(text);
@@ -379,9 +394,20 @@ std::string HostPathResolver::ToDosPath(std::string_view hostPath) const {
   }
   std::string dosPath = std::string(1, static_cast<char>('A' + drive)) + ":\\";
   const std::vector<std::string> components = HostComponentsBelow(canonicalRoots_[drive], text);
+  std::string folder = canonicalRoots_[drive];
   for (size_t i = 0; i < components.size(); ++i) {
+    const std::string& component = components[i];
+    const std::string dosName = DosNameOfHost(component);
+    // A name that does not come back from its DOS name (a backslash's stand-in, a byte that
+    // is not UTF-8, code page characters that spell another) must lead back to it through the
+    // folder: not to another entry of that DOS name, nor to a new file of another name.
+    if (HostNameOfDos(dosName) != component) {
+      std::string found;
+      if (LookupEntry(folder, dosName, found) != dos_error::kNone || found != component) return {};
+    }
+    folder = JoinHost(folder, component);
     if (i > 0) dosPath += '\\';
-    dosPath += components[i];
+    dosPath += dosName;
   }
   return dosPath;
 }
