@@ -64,6 +64,7 @@ void Mouse::Show() {
 
 void Mouse::Reset() {
   Update();
+  ++resets_;
   clicked_ = 0;
   shown_ = false;
   minX_ = 0;

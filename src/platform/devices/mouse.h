@@ -58,6 +58,9 @@ class Mouse {
   // The driver's reset: pointer hidden, counts cleared, pointer to the screen's centre, limits
   // to the whole screen, the default pointer shapes, page 0.
   void Reset();
+  // How many resets there have been: a host whose pointer is absolute (the window) puts the
+  // driver's pointer back where its own is after one.
+  uint32_t resets() const { return resets_; }
 
   // Moves the pointer (kept inside the limits).
   void SetPosition(int x, int y);
@@ -125,6 +128,7 @@ class Mouse {
   Keyboard& keyboard_;
   bool present_;
   bool shown_ = false;
+  uint32_t resets_ = 0;
   uint8_t buttons_ = 0;
   uint8_t clicked_ = 0;  // pressed and released within the last update
   int x_ = 320;

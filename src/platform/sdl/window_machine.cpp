@@ -214,7 +214,25 @@ bool WindowMachine::Present() {
     if (!notice.empty()) DrawNotice(notice, frame_);
     shownInputs_ = inputs_;
   }
-  return renderer_->Show(frame_);
+  const bool shown = renderer_->Show(frame_);
+  FollowHostPointer();
+  return shown;
+}
+
+void WindowMachine::FollowHostPointer() {
+  // The PC's mouse is relative: its driver's reset put the pointer in the middle, and a mode
+  // switch kept it at the old mode's pixels, and the next move went on from there. The host's
+  // pointer is absolute, and every move or click already lands where it is; the drawn pointer
+  // must stand there too, not at the middle until the mouse is moved.
+  if (!mouse_) return;
+  const PointerPlace place{mouse_->resets(), mouse_->screenWidth(), mouse_->screenHeight()};
+  if (place == followedPlace_) return;
+  followedPlace_ = place;
+  if (!hostPointerInside_) return;
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  AddMouse(buttonsHeld_ != 0 ? MouseEvent::Action::kDrag : MouseEvent::Action::kMove, 0, x, y);
 }
 
 bool WindowMachine::PcPointerDrawn() const {
@@ -307,6 +325,8 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       renderer_->Invalidate();
+      if (event.window.event == SDL_WINDOWEVENT_ENTER) hostPointerInside_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) hostPointerInside_ = false;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -336,6 +356,7 @@ void WindowMachine::TakeSdlEvent(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION:
+      hostPointerInside_ = true;
       AddMouse(buttonsHeld_ != 0 ? MouseEvent::Action::kDrag : MouseEvent::Action::kMove, 0,
                event.motion.x, event.motion.y);
       break;

@@ -77,6 +77,8 @@ class WindowMachine final : public Machine {
   bool Present();
   // The last picture drawn, as the window shows it before scaling.
   const RasterFrame& frame() const { return frame_; }
+  // The window, for the tests, which move the host's pointer in it.
+  SDL_Window* window() const { return window_; }
   // Turns SDL events into input events (what the keys see): public for the tests, which push
   // SDL events of their own.
   void TakeSdlEvent(const SDL_Event& event);
@@ -101,6 +103,7 @@ class WindowMachine final : public Machine {
   void AddMouse(MouseEvent::Action action, uint8_t button, int windowX, int windowY);
   void DrawNotice(const std::string& notice, RasterFrame& frame) const;
   bool PcPointerDrawn() const;
+  void FollowHostPointer();
 
   Options options_;
   SystemClock clock_;
@@ -114,6 +117,15 @@ class WindowMachine final : public Machine {
   Display display_;
   std::unique_ptr<Mouse> mouse_;
   uint8_t buttonsHeld_ = 0;
+  // The driver's resets and screen size when the pointer last followed the host's.
+  struct PointerPlace {
+    uint32_t resets = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PointerPlace&) const = default;
+  };
+  PointerPlace followedPlace_;
+  bool hostPointerInside_ = false;  // the host's pointer is over the window, as far as told
   bool hostPointerHidden_ = false;
   bool interruptDelivered_ = false;
   bool displayLost_ = false;  // the X server has gone: no SDL video call may follow

@@ -121,6 +121,36 @@ TEST(WindowMachineTest, AGraphicsModeReportsItsOwnPixels) {
   EXPECT_EQ(machine->mouse().y(), 349);
 }
 
+// The host's pointer is absolute: after the driver's reset (which centres the PC's relative
+// pointer) and after a mode switch, the drawn pointer stands where the host's is, where the
+// next click will land, not at the middle until the mouse is moved.
+TEST(WindowMachineTest, AfterAResetOrAModeSwitchThePointerStandsWhereTheHostsIs) {
+  std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kEga);
+  ASSERT_TRUE(machine);
+  machine->Present();
+  SDL_WarpMouseInWindow(machine->window(), 240, 180);  // a quarter of the way in
+  Mouse& mouse = machine->mouse();
+  mouse.Update();
+  const int x = mouse.x();
+  const int y = mouse.y();
+  EXPECT_NEAR(x, 160, 1);  // of the text screen's 640 x 200
+  EXPECT_NEAR(y, 50, 1);
+  mouse.Reset();
+  EXPECT_EQ(mouse.x(), 320);  // the driver's centre, as on the PC
+  machine->Present();
+  mouse.Update();
+  EXPECT_EQ(mouse.x(), x);
+  EXPECT_EQ(mouse.y(), y);
+
+  ASSERT_TRUE(machine->display().SetGraphicsMode(GraphicsMode::kEga));
+  mouse.SetScreenSize(640, 350);
+  machine->Present();  // the picture in the mode's pixels, and the pointer following
+  machine->Present();
+  mouse.Update();
+  EXPECT_NEAR(mouse.x(), 160, 1);  // of the mode's 640 x 350
+  EXPECT_NEAR(mouse.y(), 87, 1);
+}
+
 TEST(WindowMachineTest, ThePictureShowsTheTextPageInThePcsGlyphs) {
   std::unique_ptr<WindowMachine> machine = Open(EmulatedAdapter::kCga);
   ASSERT_TRUE(machine);
