@@ -44,7 +44,12 @@ GraphicsMode GraphicsDriver::ChooseGraphicsMode(bool useGraphics, bool monochrom
 
 void GraphicsDriver::EnterGraphicsMode(GraphicsMode mode) {
   Display& display = ui_.machine.display();
-  if (mode == GraphicsMode::kNone || !display.SetGraphicsMode(mode)) return;
+  if (mode == GraphicsMode::kNone) return;
+  const Display::Cursor cursor = display.cursor(0);
+  const uint16_t shape = display.cursorShape();
+  if (!display.SetGraphicsMode(mode)) return;
+  textCursor_ = cursor;
+  textCursorShape_ = shape;
   mode_ = mode;
   geometry_ = display.geometry();
   Mouse& mouse = ui_.machine.mouse();
@@ -65,7 +70,10 @@ void GraphicsDriver::EnterGraphicsMode(GraphicsMode mode) {
 
 void GraphicsDriver::LeaveGraphicsMode() {
   if (mode_ == GraphicsMode::kNone) return;
-  ui_.machine.display().SetGraphicsMode(GraphicsMode::kNone);
+  Display& display = ui_.machine.display();
+  display.SetGraphicsMode(GraphicsMode::kNone);
+  display.SetCursor(0, textCursor_.row, textCursor_.column);
+  display.SetCursorShape(textCursorShape_);
   ui_.machine.mouse().SetScreenSize(Mouse::kScreenWidth, Mouse::kScreenHeight);
   ui_.input.mouse().SetTextCell(8, 8);
   ui_.screens.BiosOutputOff();

@@ -82,6 +82,10 @@ class GraphicsDriver {
   bool herculesMessageShown_ = false;
   std::vector<uint8_t> saved_;  // the screen save buffer, while in a graphics mode
   bool haveSaved_ = false;
+  // The text screen's cursor before the mode switch, which puts it home and shows it: put back
+  // on the way out, so that no cursor is left blinking in the corner of the workbench's screens.
+  Display::Cursor textCursor_;
+  uint16_t textCursorShape_ = Display::kHiddenCursorShape;
 };
 
 }  // namespace vocamire

@@ -178,10 +178,17 @@ TEST(GraphicsDriverTest, EnteringAModeSetsUpTextScreenImagesAndTheMouseForIt) {
   }
 }
 
-TEST(GraphicsDriverTest, LeavingGivesBackTextModeTheShadowAndTheTextMouse) {
+TEST(GraphicsDriverTest, LeavingGivesBackTextModeTheShadowTheTextMouseAndTheCursor) {
   Rig rig(EmulatedAdapter::kVga);
+  // The workbench's screens keep the cursor hidden: the mode switches, which put it home and
+  // show it, must leave it so.
+  rig.machine.display().SetCursor(0, 24, 79);
+  rig.machine.display().SetCursorShape(Display::kHiddenCursorShape);
   rig.driver.EnterGraphicsMode(GraphicsMode::kEga);
   rig.driver.LeaveGraphicsMode();
+  EXPECT_TRUE(rig.machine.display().cursorHidden());
+  EXPECT_EQ(rig.machine.display().cursor(0).row, 24);
+  EXPECT_EQ(rig.machine.display().cursor(0).column, 79);
   EXPECT_EQ(rig.driver.mode(), GraphicsMode::kNone);
   EXPECT_EQ(rig.machine.display().graphicsMode(), GraphicsMode::kNone);
   EXPECT_EQ(rig.machine.display().videoMode(), 3);
