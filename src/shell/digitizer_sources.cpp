@@ -103,13 +103,29 @@ int ReadWavForSource(DosFileSystem& files, const std::string& dosPath,
   return error;
 }
 
+// Why a wav: file could not be read. The file layer's "access denied" covers a folder and what
+// has no end to read to (a device, a pipe) as well as a file the user may not read.
+std::string WavReadProblem(DosFileSystem& files, const std::string& dosPath, int error) {
+  if (error == dos_error::kAccessDenied) {
+    DosFindState search;
+    DosFindData found;
+    if (files.FindFirst(dosPath, dos_attr::kDirectory | dos_attr::kHidden | dos_attr::kSystem,
+                        search, found) == dos_error::kNone &&
+        (found.attributes & dos_attr::kDirectory) != 0) {
+      return "it is a folder";
+    }
+    return "not an ordinary file, or not readable (status 261)";
+  }
+  return DescribeStatus(StatusFromDosError(error));
+}
+
 WavLoader LoadWavThrough(DosFileSystem& files, std::string hostPath, std::string dosPath) {
   return [&files, hostPath = std::move(hostPath), dosPath = std::move(dosPath)](
              WavAudio& audio, std::string& problem) {
     try {
       std::vector<uint8_t> bytes;
       if (const int error = ReadWavForSource(files, dosPath, bytes); error != dos_error::kNone) {
-        problem = hostPath + ": " + DescribeStatus(StatusFromDosError(error));
+        problem = hostPath + ": " + WavReadProblem(files, dosPath, error);
         return error;
       }
       std::string reason;

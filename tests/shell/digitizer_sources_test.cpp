@@ -63,6 +63,8 @@ TEST(DigitizerSourcesTest, EachPortIsBoundToTheSourceItsVariableNames) {
   const std::string broken =
       dir.Write("broken.wav", std::string("RIFF\x04\0\0\0WAVE", 12)).string();
   const std::string missing = (dir.path() / "none.wav").string();
+  const std::string folder = (dir.path() / "takes.wav").string();
+  std::filesystem::create_directory(folder);
   struct Case {
     std::optional<std::string> value;
     int powerOn;
@@ -71,6 +73,7 @@ TEST(DigitizerSourcesTest, EachPortIsBoundToTheSourceItsVariableNames) {
   const std::vector<Case> cases = {
       {"wav:" + good, 0, ""},
       {"wav:" + missing, 2, missing + ": file not found (status 258)"},
+      {"wav:" + folder, 5, folder + ": it is a folder"},
       {"wav:" + broken, 13, broken + ": "},  // and the reader's reason
       {"wav:", 2, "wav: names no file (wav:FILE)"},
       {"wav:" + dir.path().string() + "/a*.wav", 2, dir.path().string() + "/a*.wav: a name with"},
