@@ -62,7 +62,7 @@ class HeadlessMachine final : public Machine {
  public:
   struct Options {
     int rateHz = kOutputRateHz;
-    float volume = kDefaultVolumePercent / 100.0f;
+    float volume = kDefaultVolumePercent / 100.0f * kLoudestUnclippedVolume;  // as the programs
     TimeOfDay startTime{12, 0, 0};
     std::unique_ptr<DosFileSystem> files;  // default: the host's files, drive C: only
     std::unique_ptr<AudioSink> sink;       // default: a MemoryAudioSink

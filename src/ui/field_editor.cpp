@@ -138,9 +138,13 @@ class FieldEdit {
       }
       ++position_;
       if (position_ <= width()) return true;
-      // Filling the last position ends the edit at once; what is left of a paste goes.
+      // Filling the last position ends a typed edit at once. A paste never ends it: what is
+      // left of the paste goes, and the cursor stays on the last cell, as End leaves it, for
+      // the user to read the text before Enter.
+      if (paste_ == 0) return false;
       ui_.input.DropPaste(paste_);
-      return false;
+      position_ = width();
+      return true;
     }
     switch (scan) {
       case key_codes::kInsert:

@@ -58,7 +58,8 @@ TEST(ParloraInATerminalTest, AKeyWhileTheScreenCannotBeShownLeavesTheBoxOpen) {
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
   ASSERT_TRUE(shell.started());
-  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, "; echo ended"));
+  // 'end''ed': the shell prints "ended", and the command line it echoes holds no such word.
+  shell.Run("cd " + ShellQuote(dir.path().string()) + "; " + Parlora(dir, "; echo 'end''ed'"));
   ASSERT_TRUE(shell.WaitFor("Version 1.10")) << shell.Screen();
   shell.Press("Space");
   ASSERT_TRUE(shell.WaitFor("Configure")) << shell.Screen();
@@ -114,7 +115,7 @@ TEST(ParloraInATerminalTest, APastedFileNameIsTakenWhole) {
   if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
-  ASSERT_NO_FATAL_FAILURE(OpenFileSave(shell, dir, "; echo ended"));
+  ASSERT_NO_FATAL_FAILURE(OpenFileSave(shell, dir, "; echo 'end''ed'"));
   const std::string name = "PASTED-A-RATHER-LONG-NAME.VMR";
   shell.Type(name);
   ASSERT_TRUE(shell.WaitFor(name)) << shell.Screen();
@@ -132,10 +133,15 @@ TEST(ParloraInATerminalTest, APasteTypesIntoTheFieldItLandsInAndNeverBeyondIt) {
   if (!testing::HaveTmux()) GTEST_SKIP() << "tmux not installed";
   testing::TempDir dir;
   testing::TmuxShell shell(80, 25);
-  ASSERT_NO_FATAL_FAILURE(OpenFileSave(shell, dir, "; echo ended; cat -v"));
+  ASSERT_NO_FATAL_FAILURE(OpenFileSave(shell, dir, "; echo 'end''ed'; cat -v"));
   const std::string name = "PASTED-" + std::string(44, 'N') + ".VMR";
   ASSERT_EQ(name.size(), 55u);  // the field's width
   shell.Paste(name + "fx\n");
+  // The field holds the name, cut to its width, and waits for the user's Enter.
+  ASSERT_TRUE(shell.WaitFor(name)) << shell.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NE(shell.Screen().find("name of the sound file"), std::string::npos) << shell.Screen();
+  shell.Press("Enter");
   ASSERT_NO_FATAL_FAILURE(WaitUntilGone(shell, "name of the sound file"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(shell.Screen().find("ended"), std::string::npos) << shell.Screen();

@@ -57,7 +57,7 @@ class PasteFlowsTest : public testing::WorkbenchFixture {
 
 // The fault this guards: the name field ended by itself once full, and the rest of the paste
 // acted on the menus (a paste ending in "fx" saved, then ran File, eXit).
-TEST_F(PasteFlowsTest, APasteIntoFileSavesNameSavesOnceUnderTheCutNameAndNothingAfterItActs) {
+TEST_F(PasteFlowsTest, APasteIntoFileSavesNameIsCutToTheFieldAndNothingAfterItActs) {
   dir.Write("WORK/HELLO.VMR", kSound);
   const std::string cut = "C:\\WORK\\PASTED_" + std::string(36, 'N') + ".VMR";
   ASSERT_EQ(cut.size(), 55u);  // the field's width
@@ -65,6 +65,8 @@ TEST_F(PasteFlowsTest, APasteIntoFileSavesNameSavesOnceUnderTheCutNameAndNothing
   FileSave();
   Paste(cut + MenuKeys(200 - cut.size()));
   const size_t afterPaste = shots - 1;
+  // The field is full, and still open: a paste never ends it, the user's Enter does.
+  Key(kEnter, 13);
   at += 2'000 * kMs;
   CaptureAt(at);
   const size_t later = shots - 1;
@@ -73,9 +75,9 @@ TEST_F(PasteFlowsTest, APasteIntoFileSavesNameSavesOnceUnderTheCutNameAndNothing
   // Every look scripted was taken but the one after the test's own File eXit: the program ran
   // on until then.
   ASSERT_EQ(machine->captures().size(), shots - 1);
-  EXPECT_TRUE(MenuBarIn(afterPaste)) << Shot(afterPaste);
+  EXPECT_NE(Shot(afterPaste).find("Save Sound File"), std::string::npos) << Shot(afterPaste);
+  EXPECT_NE(Shot(afterPaste).find(cut), std::string::npos) << Shot(afterPaste);
   EXPECT_TRUE(MenuBarIn(later)) << Shot(later);
-  EXPECT_EQ(Shot(afterPaste).find("Save Sound File"), std::string::npos) << Shot(afterPaste);
   EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"HELLO.VMR", cut.substr(8)}));
   EXPECT_EQ(testing::ReadFile(dir.path() / "WORK" / cut.substr(8)), kSound);
   EXPECT_EQ(Tones(tones::kConfirmDivisor), 2);  // the load, and the one save

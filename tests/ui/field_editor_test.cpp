@@ -239,13 +239,13 @@ TEST(FieldEditorTest, APasteTypesIntoTheFieldAndNeverBeyondIt) {
     int beeps;
   };
   const Case cases[] = {
-      {"a paste longer than the field fills it and ends it",
+      {"a paste longer than the field fills it, the rest goes, and Enter still ends it",
        "OLD",
        5,
        {},
        "abcdefgh",
        "abcde",
-       'e',
+       13,
        0},
       {"a paste that fits leaves the edit open: Enter ends it",
        "OLD",
@@ -263,6 +263,14 @@ TEST(FieldEditorTest, APasteTypesIntoTheFieldAndNeverBeyondIt) {
        "cd\xc2\xa7"
        "ef",
        "ab",
+       13,
+       1},
+      {"a character code page 437 lacks ends the paste there, with one alert",
+       "",
+       20,
+       {},
+       "p\xc3\xa2t\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87.vmr",
+       "p\x83t\x82",  // its trailing blank trimmed, as every field's is
        13,
        1},
       {"past the field's end the paste is refused, once, and the edit goes on",

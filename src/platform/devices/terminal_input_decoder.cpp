@@ -603,6 +603,8 @@ bool KeyForMakeCode(uint8_t makeCode, bool extended, bool released, uint8_t shif
   return found;
 }
 
+constexpr uint8_t kSubstituteCharacter = 0x1A;
+
 bool KeyForPastedCharacter(char32_t code, uint16_t paste, KeyEvent& event) {
   if (code == ' ') {
     event = KeyEvent{kScanSpace, ' ', false, 0};
@@ -742,9 +744,17 @@ size_t TerminalInputDecoder::DecodePasteAt(size_t at, bool final, std::vector<In
     if (used == 0) return 0;
   }
   KeyEvent event;
-  if (pasteBytes_ < kMaxPasteBytes && code >= 0 &&
-      KeyForPastedCharacter(static_cast<char32_t>(code), pasteNumber_, event)) {
-    out.push_back(event);
+  if (pasteBytes_ < kMaxPasteBytes && code >= 0) {
+    if (KeyForPastedCharacter(static_cast<char32_t>(code), pasteNumber_, event)) {
+      out.push_back(event);
+    } else if (code >= 0xA0) {  // not a C1 control, which goes as the C0 ones do
+      // A character code page 437 lacks comes as ASCII's substitute (1Ah), a control that every
+      // field refuses: the paste ends there, with the field's one alert, rather than going on
+      // without the character and giving a name the user never wrote.
+      event = KeyEvent{0, kSubstituteCharacter, false, 0};
+      event.paste = pasteNumber_;
+      out.push_back(event);
+    }
   }
   pasteBytes_ += used;
   return used;
