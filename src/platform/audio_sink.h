@@ -22,10 +22,10 @@ constexpr int64_t kRealTimeLeadNs = 15'000'000;
 constexpr int64_t kRealTimeLowWaterNs = 5'000'000;
 // The speaker model's gain at --volume=100: the loudest that never clips. The line's swing
 // through the model's DC removal peaks at about twice the swing (a step after a long rest, a
-// slow square, each edge's ringing on top: 2.06 measured); this leaves 3% to spare.
-constexpr float kLoudestUnclippedVolume = 0.47f;
+// slow square, each edge's ringing on top: 2.06 measured); 15/32 leaves 3% to spare.
+constexpr float kLoudestUnclippedVolume = 0.46875f;
 // The speaker's loudness unless the user sets one: one-bit audio at full scale is painfully
-// loud in headphones: 64% is a gain of 0.30.
+// loud in headphones. 64% is a gain of exactly 0.30, so the default sounds as it always has.
 constexpr int kDefaultVolumePercent = 64;
 
 // The key-stop fade, done in one place: in each sink's Drop, on the frames that would be heard
