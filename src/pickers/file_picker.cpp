@@ -1,7 +1,6 @@
 #include "pickers/file_picker.h"
 
 #include <array>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "pickers/private/typed_path.h"
 #include "platform/devices/display.h"
 #include "platform/devices/input_event.h"
+#include "platform/dos_case.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "sound/tones.h"
@@ -149,10 +149,8 @@ class FileScreen {
   // returns to. A cancel puts every drive's back: a bare name saved after it must not land in
   // a folder the user browsed and left with Esc.
   void EnterDirectory(const std::string& directory) {
-    const char drive =
-        directory.size() >= 2 && directory[1] == ':'
-            ? static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])))
-            : files_.CurrentDrive();
+    const char drive = directory.size() >= 2 && directory[1] == ':' ? DosUpper(directory[0])
+                                                                    : files_.CurrentDrive();
     if (!startDirectories_.contains(drive)) {
       std::string start;
       if (files_.CurrentDirectoryOf(drive, start) == dos_error::kNone) {

@@ -140,6 +140,15 @@ class DosFileSystem {
     }
     return directory;
   }
+  // Whether path names a folder (hidden and system ones included); false for anything else,
+  // and for nothing.
+  bool IsFolder(std::string_view path) {
+    DosFindState search;
+    DosFindData found;
+    return FindFirst(path, dos_attr::kDirectory | dos_attr::kHidden | dos_attr::kSystem, search,
+                     found) == dos_error::kNone &&
+           (found.attributes & dos_attr::kDirectory) != 0;
+  }
   virtual bool DriveValid(char letter) = 0;
   // The running program's own path as a DOS path ("C:\OPT\VOCAMIRE\HORALOG"); empty when the
   // host cannot tell.

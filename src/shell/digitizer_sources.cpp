@@ -107,14 +107,8 @@ int ReadWavForSource(DosFileSystem& files, const std::string& dosPath,
 // has no end to read to (a device, a pipe) as well as a file the user may not read.
 std::string WavReadProblem(DosFileSystem& files, const std::string& dosPath, int error) {
   if (error == dos_error::kAccessDenied) {
-    DosFindState search;
-    DosFindData found;
-    if (files.FindFirst(dosPath, dos_attr::kDirectory | dos_attr::kHidden | dos_attr::kSystem,
-                        search, found) == dos_error::kNone &&
-        (found.attributes & dos_attr::kDirectory) != 0) {
-      return "it is a folder";
-    }
-    return "not an ordinary file, or not readable (status 261)";
+    return files.IsFolder(dosPath) ? "it is a folder"
+                                   : "not an ordinary file, or not readable (status 261)";
   }
   return DescribeStatus(StatusFromDosError(error));
 }

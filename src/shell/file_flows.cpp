@@ -47,13 +47,7 @@ bool RefusedAsPattern(UiContext& ui, const std::string& text, std::string& retry
 // whether to overwrite it, the user could only answer into an error.
 bool RefusedAsFolder(Shell& shell, const std::string& path, const std::string& text,
                      std::string& retry) {
-  DosFindState search;
-  DosFindData found;
-  if (shell.machine.files().FindFirst(path, dos_attr::kDirectory, search, found) !=
-          dos_error::kNone ||
-      (found.attributes & dos_attr::kDirectory) == 0) {
-    return false;
-  }
+  if (!shell.machine.files().IsFolder(path)) return false;
   MessageBox(shell.ui, "That is a folder. Please choose another name.");
   retry = text;
   return true;

@@ -39,8 +39,10 @@ constexpr int kBarRow = 4;
 // leave that row showing, and their keys are others. Its cells are blanked in their colours.
 void HideMenuHint(TextScreen& screen) {
   std::span<uint8_t> page = screen.TextMemory();
-  const size_t lastRow = 24 * 160;
-  for (size_t offset = lastRow; offset < lastRow + 160 && offset < page.size(); offset += 2) {
+  constexpr size_t kRowBytes = Display::kColumns * 2;
+  constexpr size_t kLastRow = (Display::kRows - 1) * kRowBytes;
+  for (size_t offset = kLastRow; offset < kLastRow + kRowBytes && offset < page.size();
+       offset += 2) {
     page[offset] = ' ';
   }
 }

@@ -1,6 +1,7 @@
 #include "shell/digitizer_sources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -65,6 +66,8 @@ TEST(DigitizerSourcesTest, EachPortIsBoundToTheSourceItsVariableNames) {
   const std::string missing = (dir.path() / "none.wav").string();
   const std::string folder = (dir.path() / "takes.wav").string();
   std::filesystem::create_directory(folder);
+  const std::string pipe = (dir.path() / "pipe.wav").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::optional<std::string> value;
     int powerOn;
@@ -74,6 +77,7 @@ TEST(DigitizerSourcesTest, EachPortIsBoundToTheSourceItsVariableNames) {
       {"wav:" + good, 0, ""},
       {"wav:" + missing, 2, missing + ": file not found (status 258)"},
       {"wav:" + folder, 5, folder + ": it is a folder"},
+      {"wav:" + pipe, 5, pipe + ": not an ordinary file, or not readable"},
       {"wav:" + broken, 13, broken + ": "},  // and the reader's reason
       {"wav:", 2, "wav: names no file (wav:FILE)"},
       {"wav:" + dir.path().string() + "/a*.wav", 2, dir.path().string() + "/a*.wav: a name with"},
